@@ -1,0 +1,241 @@
+#include "data/DataFile.h"
+
+#include "data/AnsiText.h"
+
+#include <algorithm>
+
+namespace tessaline {
+namespace {
+
+// Data-file positions count from 1.
+bool PositionInFile(std::int32_t pos, std::int64_t fileSize) {
+    return pos >= 1 && pos <= fileSize;
+}
+
+template <typename Parse> ErrorCode WithDataFile(const std::string& path, Parse&& parse) {
+    File file;
+    if (const auto e = file.Open(path, File::Mode::Read)) {
+        return e;
+    }
+    FileSource source(file);
+    return parse(source, file);
+}
+
+} // namespace
+
+ErrorCode ParseDataFile(ByteSource& source, std::int64_t fileSize, DataFileContents& out) {
+    ByteReader in(source);
+    DataFileContents data;
+    std::int16_t reserved = 0;
+    if (const auto e = in.ReadI32(data.JobGroupTablePos)) {
+        return e;
+    }
+    for (std::int16_t* field :
+         {&data.JobGroupCount, &reserved, &data.JobCount, &data.ActivityCount}) {
+        if (const auto e = in.ReadI16(*field)) {
+            return e;
+        }
+    }
+    if (data.ActivityCount < 1 || data.JobCount < 0 || data.JobGroupCount < 0) {
+        return Err::Subscript;
+    }
+    // Each entry takes at least four bytes, so a short file cannot make us reserve much.
+    data.Activities.resize(static_cast<std::size_t>(
+        std::min<std::int64_t>(data.ActivityCount, std::max<std::int64_t>(fileSize / 4, 1))));
+    std::string raw;
+    // A file cut short is told as such, before any position that points past its end.
+    bool positionsInFile = true;
+    for (int k = 0; k < data.ActivityCount; ++k) {
+        if (static_cast<std::size_t>(k) == data.Activities.size()) {
+            data.Activities.emplace_back();
+        }
+        ActivityRecord& a = data.Activities[static_cast<std::size_t>(k)];
+        if (const auto e = in.ReadString(raw)) {
+            return e;
+        }
+        a.Text = AnsiToUtf8(raw);
+        if (const auto e = in.ReadI16(a.LinkCount)) {
+            return e;
+        }
+        if (a.LinkCount < 0 || a.LinkCount > MaxLinks) {
+            return Err::Subscript;
+        }
+        for (int j = 0; j < a.LinkCount; ++j) {
+            if (const auto e = in.ReadI32(a.JobRef[static_cast<std::size_t>(j)])) {
+                return e;
+            }
+            positionsInFile =
+                positionsInFile && PositionInFile(a.JobRef[static_cast<std::size_t>(j)], fileSize);
+        }
+    }
+    if (data.JobGroupCount > 0 && !PositionInFile(data.JobGroupTablePos, fileSize)) {
+        positionsInFile = false;
+    }
+    if (!positionsInFile) {
+        return Err::BadRecordNumber;
+    }
+    out = std::move(data);
+    return Err::None;
+}
+
+ErrorCode ReadDataFile(const std::string& path, DataFileContents& out) {
+    return WithDataFile(path, [&](ByteSource& source, const File& file) {
+        std::int64_t size = 0;
+        if (const auto e = file.Size(size)) {
+            return e;
+        }
+        return ParseDataFile(source, size, out);
+    });
+}
+
+ErrorCode ParseJobText(ByteSource& source, std::int32_t jobRef, std::string& text) {
+    if (jobRef < 1) {
+        return Err::BadRecordNumber;
+    }
+    ByteReader in(source);
+    std::string raw;
+    if (const auto e = in.Seek(jobRef - 1)) {
+        return e;
+    }
+    if (const auto e = in.ReadString(raw)) {
+        return e;
+    }
+    text = AnsiToUtf8(raw);
+    return Err::None;
+}
+
+ErrorCode ReadJobTextAt(const std::string& path, std::int32_t jobRef, std::string& text) {
+    return WithDataFile(
+        path, [&](ByteSource& source, const File&) { return ParseJobText(source, jobRef, text); });
+}
+
+ErrorCode ParseJobGroupTable(ByteSource& source, std::int32_t tablePos, std::int16_t count,
+                             std::vector<JobGroupEntry>& groups) {
+    if (count < 0) {
+        return Err::Subscript;
+    }
+    std::vector<JobGroupEntry> result;
+    if (count == 0) {
+        groups = std::move(result);
+        return Err::None;
+    }
+    if (tablePos < 1) {
+        return Err::BadRecordNumber;
+    }
+    ByteReader in(source);
+    if (const auto e = in.Seek(tablePos - 1)) {
+        return e;
+    }
+    std::string raw;
+    for (int g = 0; g < count; ++g) {
+        JobGroupEntry entry;
+        std::int16_t jobs = 0;
+        if (const auto e = in.ReadI16(entry.Number)) {
+            return e;
+        }
+        if (const auto e = in.ReadString(raw)) {
+            return e;
+        }
+        entry.Name = AnsiToUtf8(raw);
+        entry.PosAfterName = static_cast<std::int32_t>(in.Tell() + 1);
+        if (const auto e = in.ReadI16(jobs)) {
+            return e;
+        }
+        if (jobs < 0) {
+            return Err::Subscript;
+        }
+        if (const auto e = in.Seek(in.Tell() + 4 * static_cast<std::int64_t>(jobs))) {
+            return e;
+        }
+        result.push_back(std::move(entry));
+    }
+    groups = std::move(result);
+    return Err::None;
+}
+
+ErrorCode ReadJobGroupTable(const std::string& path, std::int32_t tablePos, std::int16_t count,
+                            std::vector<JobGroupEntry>& groups) {
+    return WithDataFile(path, [&](ByteSource& source, const File&) {
+        return ParseJobGroupTable(source, tablePos, count, groups);
+    });
+}
+
+ErrorCode ParseGroupJobs(ByteSource& source, std::int32_t posAfterName,
+                         std::vector<RelatedJob>& jobs) {
+    if (posAfterName < 1) {
+        return Err::BadRecordNumber;
+    }
+    ByteReader in(source);
+    if (const auto e = in.Seek(posAfterName - 1)) {
+        return e;
+    }
+    std::int16_t count = 0;
+    if (const auto e = in.ReadI16(count)) {
+        return e;
+    }
+    if (count < 0) {
+        return Err::Subscript;
+    }
+    std::vector<RelatedJob> result(static_cast<std::size_t>(count));
+    for (auto& job : result) {
+        if (const auto e = in.ReadI32(job.JobRef)) {
+            return e;
+        }
+    }
+    for (auto& job : result) {
+        if (const auto e = ParseJobText(source, job.JobRef, job.Text)) {
+            return e;
+        }
+        job.Fields = SplitJobText(job.Text);
+    }
+    jobs = std::move(result);
+    return Err::None;
+}
+
+ErrorCode ReadGroupJobs(const std::string& path, std::int32_t posAfterName,
+                        std::vector<RelatedJob>& jobs) {
+    return WithDataFile(path, [&](ByteSource& source, const File&) {
+        return ParseGroupJobs(source, posAfterName, jobs);
+    });
+}
+
+bool LoadDataFile(ErrorReporter& reporter, const std::string& path, DataFileContents& out) {
+    return RunWithRetry(reporter, [&] { return ReadDataFile(path, out); });
+}
+
+std::string ReadJobText(ErrorReporter& reporter, const std::string& path, std::int32_t jobRef) {
+    std::string text;
+    RunWithRetry(reporter, [&] { return ReadJobTextAt(path, jobRef, text); });
+    return text;
+}
+
+bool LoadJobGroups(ErrorReporter& reporter, const std::string& path, std::int32_t tablePos,
+                   std::int16_t count, std::vector<JobGroupEntry>& groups) {
+    return RunWithRetry(reporter, [&] { return ReadJobGroupTable(path, tablePos, count, groups); });
+}
+
+bool LoadGroupJobs(ErrorReporter& reporter, const std::string& path, std::int32_t posAfterName,
+                   std::vector<RelatedJob>& jobs) {
+    return RunWithRetry(reporter, [&] { return ReadGroupJobs(path, posAfterName, jobs); });
+}
+
+JobTextFields SplitJobText(std::string_view text) {
+    JobTextFields f;
+    const auto first = text.find('|');
+    if (first == std::string_view::npos) {
+        f.Title = std::string(text);
+        return f;
+    }
+    f.Title = std::string(text.substr(0, first));
+    const auto rest = text.substr(first + 1);
+    const auto second = rest.find('|');
+    if (second == std::string_view::npos) {
+        f.Topic = std::string(rest);
+        return f;
+    }
+    f.Topic = std::string(rest.substr(0, second));
+    f.Group = std::string(rest.substr(second + 1));
+    return f;
+}
+
+} // namespace tessaline

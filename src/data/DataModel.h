@@ -1,0 +1,61 @@
+#pragma once
+// The plain records of the checklist that the data file fills and the application state holds.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tessaline {
+
+inline constexpr int MaxLinks = 20;
+
+inline constexpr float AnswerLike = 1.0F;
+inline constexpr float AnswerUnsure = 0.5F;
+inline constexpr float AnswerDislike = -1.0F;
+inline constexpr float AnswerNone = 0.0F;
+
+inline constexpr int ColumnLike = 1;
+inline constexpr int ColumnUnsure = 2;
+inline constexpr int ColumnDislike = 3;
+
+// One activity statement. JobRef and LinkScore are 0-based here: element 0 is link 1.
+struct ActivityRecord {
+    std::string Text; // UTF-8
+    std::int16_t LinkCount = 0;
+    std::array<std::int32_t, MaxLinks> JobRef{};
+    std::array<float, MaxLinks> LinkScore{};
+    float Marked = 0.0F;
+};
+
+// What LoadDataFile reads: the header and the activity table.
+struct DataFileContents {
+    std::int32_t JobGroupTablePos = 0;
+    std::int16_t JobGroupCount = 0;
+    std::int16_t JobCount = 0;
+    std::int16_t ActivityCount = 0;
+    std::vector<ActivityRecord> Activities; // element 0 is activity 1
+};
+
+// A job text record split at its bars: title, topic id, group number (as text).
+struct JobTextFields {
+    std::string Title;
+    std::string Topic;
+    std::string Group;
+};
+
+// One record of the job-group table, with the position just after its name.
+struct JobGroupEntry {
+    std::int16_t Number = 0;
+    std::string Name;
+    std::int32_t PosAfterName = 0; // 1-based file position
+};
+
+// One job of a group: its job text and the split fields.
+struct RelatedJob {
+    std::int32_t JobRef = 0;
+    std::string Text;
+    JobTextFields Fields;
+};
+
+} // namespace tessaline

@@ -1,0 +1,277 @@
+#include "data/DataFile.h"
+#include "fixtures/Fixtures.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace tessaline;
+using fixtures::Image;
+
+namespace {
+
+// A small data file laid out like the shipped one: header, activities, job texts, groups.
+struct SampleFile {
+    Image image;
+    std::vector<std::int32_t> jobPos; // position of each job text
+    std::int32_t groupTablePos = 0;
+};
+
+// jobs are stored raw (Windows-1252); links index into jobs.
+SampleFile BuildSample(const std::vector<std::pair<std::string, std::vector<int>>>& activities,
+                       const std::vector<std::string>& jobs,
+                       const std::vector<std::tuple<int, std::string, std::vector<int>>>& groups) {
+    // First pass to learn where the job texts start.
+    std::size_t size = 12;
+    for (const auto& [text, links] : activities) {
+        size += 2 + text.size() + 2 + 4 * links.size();
+    }
+    SampleFile s;
+    std::int32_t pos = static_cast<std::int32_t>(size + 1);
+    for (const auto& j : jobs) {
+        s.jobPos.push_back(pos);
+        pos += static_cast<std::int32_t>(2 + j.size());
+    }
+    s.groupTablePos = pos;
+    Image& im = s.image;
+    im.i32(s.groupTablePos)
+        .i16(static_cast<int>(groups.size()))
+        .i16(0)
+        .i16(static_cast<int>(jobs.size()))
+        .i16(static_cast<int>(activities.size()));
+    for (const auto& [text, links] : activities) {
+        im.str(text).i16(static_cast<int>(links.size()));
+        for (const int l : links) {
+            im.i32(s.jobPos[static_cast<std::size_t>(l)]);
+        }
+    }
+    for (const auto& j : jobs) {
+        im.str(j);
+    }
+    for (const auto& [number, name, members] : groups) {
+        im.i16(number).str(name).i16(static_cast<int>(members.size()));
+        for (const int m : members) {
+            im.i32(s.jobPos[static_cast<std::size_t>(m)]);
+        }
+    }
+    return s;
+}
+
+SampleFile Standard() {
+    return BuildSample(
+        {{"Repair bicycles", {0, 1}},
+         {"Bake bread for a caf\xE9", {2}},
+         {"Sort the \x93odd\x94 parcels \x96 fast", {}},
+         {"Fix engines", {0, 1, 2, 3}}},
+        {"Mechanic", "Bicycle Repairer|bike-repair", "Baker|baker|2", "Odd|one|2|extra"},
+        {{1, "Mechanics and Repair", {0, 1}}, {2, "Food", {2, 3}}});
+}
+
+} // namespace
+
+class TestDataFile : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        tmp = std::make_unique<QTemporaryDir>();
+        QVERIFY(tmp->isValid());
+    }
+    void loadsHeaderAndActivities();
+    void jobTextsSplit_data();
+    void jobTextsSplit();
+    void readsJobGroups();
+    void emptyGroupTablePastActivities();
+    void malformed_data();
+    void malformed();
+    void retryRunsTheReadAgain();
+    void cancelLeavesNothingBehind();
+    void jobTextFailureIsEmpty();
+
+private:
+    QString path(const char* name = "Wendlar.DAT") const { return tmp->filePath(name); }
+    std::unique_ptr<QTemporaryDir> tmp;
+};
+
+void TestDataFile::loadsHeaderAndActivities() {
+    const auto s = Standard();
+    fixtures::WriteFile(path(), s.image.bytes);
+    DataFileContents d;
+    QCOMPARE(ReadDataFile(path().toStdString(), d), Err::None);
+    QCOMPARE(d.ActivityCount, std::int16_t{4});
+    QCOMPARE(d.JobCount, std::int16_t{4});
+    QCOMPARE(d.JobGroupCount, std::int16_t{2});
+    QCOMPARE(d.JobGroupTablePos, s.groupTablePos);
+    QCOMPARE(d.Activities.size(), std::size_t{4});
+    QCOMPARE(d.Activities[1].Text, std::string("Bake bread for a caf\xC3\xA9"));
+    QCOMPARE(d.Activities[2].Text,
+             std::string("Sort the \xE2\x80\x9Codd\xE2\x80\x9D parcels \xE2\x80\x93 fast"));
+    QCOMPARE(d.Activities[2].LinkCount, std::int16_t{0});
+    QCOMPARE(d.Activities[3].LinkCount, std::int16_t{4});
+    QCOMPARE(d.Activities[3].JobRef[3], s.jobPos[3]);
+    for (const auto& a : d.Activities) {
+        QCOMPARE(a.LinkScore[0], 0.0F);
+        QCOMPARE(a.Marked, 0.0F);
+    }
+}
+
+void TestDataFile::jobTextsSplit_data() {
+    QTest::addColumn<int>("job");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("topic");
+    QTest::addColumn<QString>("group");
+    QTest::newRow("no bar") << 0 << "Mechanic"
+                            << ""
+                            << "";
+    QTest::newRow("one bar") << 1 << "Bicycle Repairer"
+                             << "bike-repair"
+                             << "";
+    QTest::newRow("two bars") << 2 << "Baker"
+                              << "baker"
+                              << "2";
+    QTest::newRow("three bars") << 3 << "Odd"
+                                << "one"
+                                << "2|extra";
+}
+
+void TestDataFile::jobTextsSplit() {
+    QFETCH(int, job);
+    const auto s = Standard();
+    fixtures::WriteFile(path(), s.image.bytes);
+    std::string text;
+    QCOMPARE(ReadJobTextAt(path().toStdString(), s.jobPos[static_cast<std::size_t>(job)], text),
+             Err::None);
+    const auto f = SplitJobText(text);
+    QTEST(QString::fromStdString(f.Title), "title");
+    QTEST(QString::fromStdString(f.Topic), "topic");
+    QTEST(QString::fromStdString(f.Group), "group");
+}
+
+void TestDataFile::readsJobGroups() {
+    const auto s = Standard();
+    fixtures::WriteFile(path(), s.image.bytes);
+    std::vector<JobGroupEntry> groups;
+    QCOMPARE(ReadJobGroupTable(path().toStdString(), s.groupTablePos, 2, groups), Err::None);
+    QCOMPARE(groups.size(), std::size_t{2});
+    QCOMPARE(groups[1].Number, std::int16_t{2});
+    QCOMPARE(groups[1].Name, std::string("Food"));
+    // The position after the name points at the job count.
+    QCOMPARE(groups[0].PosAfterName, s.groupTablePos + 2 + 2 + 20);
+    std::vector<RelatedJob> jobs;
+    QCOMPARE(ReadGroupJobs(path().toStdString(), groups[1].PosAfterName, jobs), Err::None);
+    QCOMPARE(jobs.size(), std::size_t{2});
+    QCOMPARE(jobs[0].Fields.Title, std::string("Baker"));
+    QCOMPARE(jobs[1].Fields.Group, std::string("2|extra"));
+    QCOMPARE(jobs[1].JobRef, s.jobPos[3]);
+}
+
+void TestDataFile::emptyGroupTablePastActivities() {
+    auto s = BuildSample({{"Only one", {}}}, {}, {});
+    // The table position lies just past the end of the file and is never read.
+    fixtures::WriteFile(path(), s.image.bytes);
+    DataFileContents d;
+    QCOMPARE(ReadDataFile(path().toStdString(), d), Err::None);
+    QCOMPARE(d.JobGroupCount, std::int16_t{0});
+    std::vector<JobGroupEntry> groups{JobGroupEntry{}};
+    QCOMPARE(ReadJobGroupTable(path().toStdString(), d.JobGroupTablePos, 0, groups), Err::None);
+    QVERIFY(groups.empty());
+}
+
+void TestDataFile::malformed_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("code");
+    auto bytes = [](const Image& im) { return QByteArray::fromStdString(im.bytes); };
+    const auto good = Standard().image;
+    QTest::newRow("empty file") << QByteArray() << int(Err::InputPastEnd);
+    QTest::newRow("header cut short") << bytes(good).left(9) << int(Err::InputPastEnd);
+    QTest::newRow("statement cut short") << bytes(good).left(20) << int(Err::InputPastEnd);
+    QTest::newRow("link list cut short")
+        << bytes(good).left(12 + 2 + 15 + 2 + 5) << int(Err::InputPastEnd);
+    QTest::newRow("activity count 0")
+        << bytes(Image().i32(13).i16(0).i16(0).i16(0).i16(0)) << int(Err::Subscript);
+    QTest::newRow("activity count negative")
+        << bytes(Image().i32(13).i16(0).i16(0).i16(0).i16(-3)) << int(Err::Subscript);
+    QTest::newRow("job count negative")
+        << bytes(Image().i32(13).i16(0).i16(0).i16(-1).i16(1).str("a").i16(0))
+        << int(Err::Subscript);
+    QTest::newRow("negative text length")
+        << bytes(Image().i32(13).i16(0).i16(0).i16(0).i16(1).i16(-2).raw("ab").i16(0))
+        << int(Err::BadRecordLength);
+    QTest::newRow("link count 21")
+        << bytes(Image().i32(13).i16(0).i16(0).i16(0).i16(1).str("a").i16(21))
+        << int(Err::Subscript);
+    QTest::newRow("link count negative")
+        << bytes(Image().i32(13).i16(0).i16(0).i16(0).i16(1).str("a").i16(-1))
+        << int(Err::Subscript);
+    QTest::newRow("job position past the end")
+        << bytes(Image().i32(13).i16(0).i16(0).i16(1).i16(1).str("a").i16(1).i32(5000))
+        << int(Err::BadRecordNumber);
+    QTest::newRow("job position zero")
+        << bytes(Image().i32(13).i16(0).i16(0).i16(1).i16(1).str("a").i16(1).i32(0))
+        << int(Err::BadRecordNumber);
+    QTest::newRow("group table outside the file")
+        << bytes(Image().i32(9999).i16(2).i16(0).i16(0).i16(1).str("a").i16(0))
+        << int(Err::BadRecordNumber);
+    QTest::newRow("group count negative")
+        << bytes(Image().i32(13).i16(-1).i16(0).i16(0).i16(1).str("a").i16(0))
+        << int(Err::Subscript);
+}
+
+void TestDataFile::malformed() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, code);
+    fixtures::WriteFile(path(), bytes.toStdString());
+    DataFileContents d;
+    d.ActivityCount = 77;
+    QCOMPARE(int(ReadDataFile(path().toStdString(), d)), code);
+    QCOMPARE(d.ActivityCount, std::int16_t{77}); // nothing partial reaches the caller
+    QVERIFY(d.Activities.empty());
+}
+
+void TestDataFile::retryRunsTheReadAgain() {
+    fixtures::Reporting r;
+    const QString file = path("late.DAT");
+    // The person puts the file in place, then presses Retry.
+    struct Placing : fixtures::ScriptedMessages {
+        QString file;
+        std::string bytes;
+        std::int16_t AskMessage(std::string_view text, std::int16_t style,
+                                std::string_view title) override {
+            fixtures::ScriptedMessages::AskMessage(text, style, title);
+            fixtures::WriteFile(file, bytes);
+            return MbResult::Retry;
+        }
+    } person;
+    person.file = file;
+    person.bytes = Standard().image.bytes;
+    ErrorReporter reporter(person, r.end);
+    DataFileContents d;
+    QVERIFY(LoadDataFile(reporter, file.toStdString(), d));
+    QCOMPARE(person.asked.size(), std::size_t{1});
+    QCOMPARE(QString::fromStdString(person.asked[0].text), QString("The file cannot be found."));
+    QCOMPARE(person.asked[0].style, std::int16_t{48 + 5});
+    QCOMPARE(d.ActivityCount, std::int16_t{4});
+}
+
+void TestDataFile::cancelLeavesNothingBehind() {
+    fixtures::Reporting r;
+    r.messages.answers = {MbResult::Retry, MbResult::Retry, MbResult::Cancel};
+    fixtures::WriteFile(path(), Image().i32(13).i16(0).i16(0).i16(0).i16(1).str("a").i16(21).bytes);
+    DataFileContents d;
+    QVERIFY(!LoadDataFile(r.reporter, path().toStdString(), d));
+    QCOMPARE(r.messages.asked.size(), std::size_t{3});
+    QVERIFY(d.Activities.empty());
+}
+
+void TestDataFile::jobTextFailureIsEmpty() {
+    fixtures::Reporting r;
+    const auto s = Standard();
+    fixtures::WriteFile(path(), s.image.bytes);
+    QCOMPARE(ReadJobText(r.reporter, path().toStdString(), s.jobPos[2]),
+             std::string("Baker|baker|2"));
+    QVERIFY(r.messages.asked.empty());
+    r.messages.answers = {MbResult::Cancel};
+    QCOMPARE(ReadJobText(r.reporter, path().toStdString(), 100000), std::string());
+    QCOMPARE(r.messages.asked.size(), std::size_t{1});
+}
+
+QTEST_APPLESS_MAIN(TestDataFile)
+#include "tst_datafile.moc"

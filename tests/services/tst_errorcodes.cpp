@@ -1,0 +1,210 @@
+#include "fixtures/Fixtures.h"
+#include "services/ErrorCodes.h"
+#include "services/OpenFiles.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <QtTest>
+#include <unistd.h>
+
+using namespace tessaline;
+
+class TestErrorCodes : public QObject {
+    Q_OBJECT
+private slots:
+    void messageTable_data();
+    void messageTable();
+    void everyOtherCodeOffersRetry_data();
+    void everyOtherCodeOffersRetry();
+    void fatalClosesEveryFileAndEnds();
+    void retryRepeatsOnlyTheFailedStep();
+    void cancelledDialogIsQuiet();
+    void systemErrors_data();
+    void systemErrors();
+    void styles_data();
+    void styles();
+};
+
+void TestErrorCodes::messageTable_data() {
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<int>("pressed");
+    QTest::addColumn<int>("action");
+    const int ok = MbResult::Ok, retry = MbResult::Retry, cancel = MbResult::Cancel;
+    QTest::newRow("6") << 6
+                       << "A calculation has exceeded the maximum allowable amount.  I cannot "
+                          "continue with this process."
+                       << 0 << ok << 2;
+    QTest::newRow("7 retry")
+        << 7 << "Not enough memory available.  Close any other applications and click 'Retry'." << 5
+        << retry << -1;
+    QTest::newRow("7 cancel")
+        << 7 << "Not enough memory available.  Close any other applications and click 'Retry'." << 5
+        << cancel << 2;
+    QTest::newRow("14") << 14 << "Not enough memory available." << 0 << ok << 2;
+    QTest::newRow("480") << 480
+                         << "Not enough memory or system resources available.  Close any other "
+                            "applications and click 'Retry'."
+                         << 5 << retry << -1;
+    QTest::newRow("24") << 24 << "Device is not responding" << 5 << retry << -1;
+    QTest::newRow("25") << 25 << "Device is not responding" << 5 << cancel << 2;
+    QTest::newRow("57") << 57 << "Error reading/writing the disk" << 5 << retry << -1;
+    QTest::newRow("72") << 72 << "Error reading/writing the disk" << 5 << cancel << 2;
+    QTest::newRow("61") << 61 << "Disk is too full to continue" << 0 << ok << 2;
+    QTest::newRow("64") << 64 << "That is an illegal file name." << 0 << ok << 1;
+    QTest::newRow("68") << 68 << "That device is unavailable" << 0 << ok << 1;
+    QTest::newRow("70") << 70
+                        << "Permission denied.  That file may already be opened by another "
+                           "program, or the disk is write protected."
+                        << 0 << ok << 2;
+    QTest::newRow("71") << 71
+                        << "The disk drive is not ready.  Make sure a disk is inserted properly "
+                           "and the drive door is closed."
+                        << 5 << retry << -1;
+    QTest::newRow("75")
+        << 75
+        << "I am unable to access that file.  Please check that the path is correct, and if "
+           "saving, that the file is not set to Read Only.  For more information about Read Only "
+           "files, please see ATTRIB in your DOS manual."
+        << 0 << ok << 1;
+    QTest::newRow("76") << 76 << "Path or drive not found" << 0 << ok << 1;
+}
+
+void TestErrorCodes::messageTable() {
+    QFETCH(int, code);
+    QFETCH(QString, text);
+    QFETCH(int, buttons);
+    QFETCH(int, pressed);
+    QFETCH(int, action);
+    fixtures::Reporting r;
+    r.messages.answers = {static_cast<std::int16_t>(pressed)};
+    QCOMPARE(int(r.reporter.ReportError(static_cast<ErrorCode>(code), false)), action);
+    QCOMPARE(r.messages.asked.size(), std::size_t{1});
+    QCOMPARE(QString::fromStdString(r.messages.asked[0].text), text);
+    QCOMPARE(int(r.messages.asked[0].style), 48 + buttons);
+    QVERIFY(r.messages.asked[0].title.empty());
+}
+
+void TestErrorCodes::everyOtherCodeOffersRetry_data() {
+    QTest::addColumn<int>("code");
+    for (const int code : {5, 9, 13, 52, 53, 55, 58, 59, 62, 63, 482, 20001, 1234}) {
+        QTest::addRow("%d", code) << code;
+    }
+}
+
+void TestErrorCodes::everyOtherCodeOffersRetry() {
+    QFETCH(int, code);
+    fixtures::Reporting r;
+    r.messages.answers = {MbResult::Retry};
+    QCOMPARE(int(r.reporter.ReportError(static_cast<ErrorCode>(code))), int(ErrorActionRetry));
+    const auto& asked = r.messages.asked.at(0);
+    QCOMPARE(int(asked.style), 48 + 5);
+    QCOMPARE(asked.text, StandardDescription(static_cast<ErrorCode>(code)));
+    QVERIFY(asked.text.size() > 10);
+    // Escape on a Retry/Cancel box answers Cancel.
+    QCOMPARE(int(r.reporter.ReportError(static_cast<ErrorCode>(code))), int(ErrorActionAbandon));
+}
+
+void TestErrorCodes::fatalClosesEveryFileAndEnds() {
+    fixtures::Reporting r;
+    const int fd = ::open("/dev/null", O_RDONLY);
+    QVERIFY(fd >= 0);
+    OpenFiles::Add(fd);
+    bool ended = false;
+    try {
+        r.reporter.ReportError(Err::TooManyFiles);
+    } catch (const fixtures::ProgramEnded&) {
+        ended = true;
+    }
+    QVERIFY(ended);
+    QCOMPARE(r.messages.asked.at(0).style, std::int16_t{48});
+    QCOMPARE(::fcntl(fd, F_GETFD), -1); // closed
+    QCOMPARE(OpenFiles::Count(), 0);
+}
+
+void TestErrorCodes::retryRepeatsOnlyTheFailedStep() {
+    fixtures::Reporting r;
+    r.messages.answers = {MbResult::Retry, MbResult::Retry};
+    int before = 0;
+    int attempts = 0;
+    auto operation = [&] {
+        ++before; // a step that already succeeded stays done
+        return RunWithRetry(r.reporter,
+                            [&] { return ++attempts < 3 ? Err::OutOfMemory : Err::None; });
+    };
+    QVERIFY(operation());
+    QCOMPARE(before, 1);
+    QCOMPARE(attempts, 3);
+    QCOMPARE(r.messages.asked.size(), std::size_t{2});
+
+    r.messages.answers = {MbResult::Cancel};
+    attempts = -100;
+    QVERIFY(!RunWithRetry(r.reporter, [&] { return ++attempts ? Err::OutOfMemory : Err::None; }));
+    QCOMPARE(attempts, -99);
+}
+
+void TestErrorCodes::cancelledDialogIsQuiet() {
+    fixtures::Reporting r;
+    QVERIFY(!RunWithRetry(
+        r.reporter, [] { return Err::DialogCancelled; }, true));
+    QVERIFY(r.messages.asked.empty());
+}
+
+void TestErrorCodes::systemErrors_data() {
+    QTest::addColumn<int>("errnoValue");
+    QTest::addColumn<int>("code");
+    QTest::newRow("no such file") << ENOENT << 53;
+    QTest::newRow("not a folder") << ENOTDIR << 76;
+    QTest::newRow("access") << EACCES << 70;
+    QTest::newRow("read-only file system") << EROFS << 70;
+    QTest::newRow("no space") << ENOSPC << 61;
+    QTest::newRow("i/o") << EIO << 57;
+    QTest::newRow("too many open") << EMFILE << 67;
+    QTest::newRow("name too long") << ENAMETOOLONG << 64;
+    QTest::newRow("is a folder") << EISDIR << 75;
+    QTest::newRow("no memory") << ENOMEM << 7;
+    QTest::newRow("no device") << ENXIO << 68;
+}
+
+void TestErrorCodes::systemErrors() {
+    QFETCH(int, errnoValue);
+    QFETCH(int, code);
+    QCOMPARE(int(CodeFromErrno(errnoValue)), code);
+    QCOMPARE(int(CodeFromError(std::make_error_code(static_cast<std::errc>(errnoValue)))), code);
+}
+
+void TestErrorCodes::styles_data() {
+    QTest::addColumn<int>("style");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<QList<int>>("buttons");
+    QTest::addColumn<int>("defaultResult");
+    QTest::addColumn<int>("escapeResult");
+    QTest::newRow("save question")
+        << 35 << int(MessageIcon::Question) << QList<int>{6, 7, 2} << 6 << 2;
+    QTest::newRow("retry") << 53 << int(MessageIcon::Exclamation) << QList<int>{4, 2} << 4 << 2;
+    QTest::newRow("stop ok") << 16 << int(MessageIcon::Stop) << QList<int>{1} << 1 << 1;
+    QTest::newRow("yes/no, second default")
+        << 32 + 4 + 256 << int(MessageIcon::Question) << QList<int>{6, 7} << 7 << 7;
+    QTest::newRow("info ok/cancel")
+        << 65 << int(MessageIcon::Information) << QList<int>{1, 2} << 1 << 2;
+    QTest::newRow("abort retry ignore, third default")
+        << 2 + 512 << int(MessageIcon::None) << QList<int>{3, 4, 5} << 5 << 3;
+}
+
+void TestErrorCodes::styles() {
+    QFETCH(int, style);
+    QFETCH(QList<int>, buttons);
+    const auto s = DecodeStyle(static_cast<std::int16_t>(style));
+    QTEST(int(s.icon), "icon");
+    QList<int> got;
+    for (int i = 0; i < s.buttonCount; ++i) {
+        got.push_back(s.buttons[i]);
+    }
+    QCOMPARE(got, buttons);
+    QTEST(int(s.defaultResult), "defaultResult");
+    QTEST(int(s.escapeResult), "escapeResult");
+}
+
+QTEST_APPLESS_MAIN(TestErrorCodes)
+#include "tst_errorcodes.moc"

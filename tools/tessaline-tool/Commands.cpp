@@ -1,0 +1,322 @@
+#include "Commands.h"
+
+#include "ChecklistCompiler.h"
+#include "data/DataFile.h"
+#include "data/SurveyFile.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
+
+namespace tessaline::tool {
+namespace {
+
+using nlohmann::json;
+
+struct Parsed {
+    std::vector<std::string> positional;
+    std::map<std::string, std::string> values;
+    std::set<std::string> flags;
+};
+
+// Options taking a value and plain flags; anything else starting with "-" is bad usage.
+std::optional<Parsed> ParseArgs(const Args& args, const std::set<std::string>& valueOptions,
+                                const std::set<std::string>& flagOptions,
+                                std::size_t positionalCount, const char* usage) {
+    Parsed p;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const auto& a = args[i];
+        if (valueOptions.contains(a)) {
+            if (i + 1 >= args.size()) {
+                Fail(ExitUsage, a + " needs a value\nusage: " + usage);
+                return std::nullopt;
+            }
+            p.values[a] = args[++i];
+        } else if (flagOptions.contains(a)) {
+            p.flags.insert(a);
+        } else if (a.size() > 1 && a[0] == '-') {
+            Fail(ExitUsage, "unknown option \"" + a + "\"\nusage: " + usage);
+            return std::nullopt;
+        } else {
+            p.positional.push_back(a);
+        }
+    }
+    if (p.positional.size() != positionalCount) {
+        Fail(ExitUsage, std::string("usage: ") + usage);
+        return std::nullopt;
+    }
+    return p;
+}
+
+int FailFile(const std::string& file, ErrorCode code) {
+    return Fail(ExitInput, file + ": " + StandardDescription(code));
+}
+
+std::string Dump(const json& j) {
+    return j.dump(2, ' ', false, json::error_handler_t::replace);
+}
+
+// Writes the whole file under a temporary name first, so a failed build leaves no half file.
+bool WriteFileAtomically(const std::filesystem::path& path, const std::string& bytes) {
+    const auto tmp = path.string() + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out) {
+            std::remove(tmp.c_str());
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, path, ec);
+    if (ec) {
+        std::remove(tmp.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int Fail(int code, const std::string& message) {
+    std::cerr << "tessaline-tool: " << message << '\n';
+    return code;
+}
+
+int BuildData(const Args& args) {
+    const char* usage = "tessaline-tool build-data DIR -o FILE [--pages DIR]";
+    const auto p = ParseArgs(args, {"-o", "--pages"}, {}, 1, usage);
+    if (!p) {
+        return ExitUsage;
+    }
+    if (!p->values.contains("-o")) {
+        return Fail(ExitUsage, std::string("usage: ") + usage);
+    }
+    std::vector<Problem> problems;
+    const auto list = LoadChecklist(p->positional[0], problems);
+    CheckOptions options;
+    if (p->values.contains("--pages")) {
+        options.pagesDir = p->values.at("--pages");
+    }
+    CheckChecklist(list, options, problems);
+    if (!problems.empty()) {
+        for (const auto& problem : problems) {
+            std::cerr << FormatProblem(problem) << '\n';
+        }
+        return ExitInput;
+    }
+    const auto& out = p->values.at("-o");
+    if (!WriteFileAtomically(out, BuildDataImage(list))) {
+        return Fail(ExitInput, out + ": cannot be written");
+    }
+    return ExitOk;
+}
+
+int DumpData(const Args& args) {
+    const char* usage = "tessaline-tool dump-data FILE [--json]";
+    const auto p = ParseArgs(args, {}, {"--json"}, 1, usage);
+    if (!p) {
+        return ExitUsage;
+    }
+    const auto& path = p->positional[0];
+    DataFileContents data;
+    if (const auto e = ReadDataFile(path, data)) {
+        return FailFile(path, e);
+    }
+    std::vector<JobGroupEntry> groups;
+    if (const auto e = ReadJobGroupTable(path, data.JobGroupTablePos, data.JobGroupCount, groups)) {
+        return FailFile(path, e);
+    }
+    std::vector<std::vector<RelatedJob>> groupJobs(groups.size());
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        if (const auto e = ReadGroupJobs(path, groups[g].PosAfterName, groupJobs[g])) {
+            return FailFile(path, e);
+        }
+    }
+    std::map<std::int32_t, std::string> jobs;
+    for (const auto& a : data.Activities) {
+        for (int j = 0; j < a.LinkCount; ++j) {
+            const auto ref = a.JobRef[static_cast<std::size_t>(j)];
+            if (!jobs.contains(ref)) {
+                std::string text;
+                if (const auto e = ReadJobTextAt(path, ref, text)) {
+                    return FailFile(path, e);
+                }
+                jobs.emplace(ref, std::move(text));
+            }
+        }
+    }
+    for (const auto& list : groupJobs) {
+        for (const auto& job : list) {
+            jobs.emplace(job.JobRef, job.Text);
+        }
+    }
+
+    if (p->flags.contains("--json")) {
+        json j;
+        j["jobGroupTablePos"] = data.JobGroupTablePos;
+        j["jobGroupCount"] = data.JobGroupCount;
+        j["jobCount"] = data.JobCount;
+        j["activityCount"] = data.ActivityCount;
+        j["activities"] = json::array();
+        for (const auto& a : data.Activities) {
+            json refs = json::array();
+            for (int k = 0; k < a.LinkCount; ++k) {
+                refs.push_back(a.JobRef[static_cast<std::size_t>(k)]);
+            }
+            j["activities"].push_back({{"text", a.Text}, {"jobRefs", refs}});
+        }
+        j["jobs"] = json::object();
+        for (const auto& [ref, text] : jobs) {
+            j["jobs"][std::to_string(ref)] = text;
+        }
+        j["groups"] = json::array();
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+            json refs = json::array();
+            for (const auto& job : groupJobs[g]) {
+                refs.push_back(job.JobRef);
+            }
+            j["groups"].push_back(
+                {{"number", groups[g].Number}, {"name", groups[g].Name}, {"jobRefs", refs}});
+        }
+        std::cout << Dump(j) << '\n';
+        return ExitOk;
+    }
+
+    std::cout << "Data file " << path << "\n"
+              << "  " << data.ActivityCount << " statements, " << data.JobCount
+              << " jobs referred to, " << data.JobGroupCount << " job groups (table at position "
+              << data.JobGroupTablePos << ")\n\nStatements:\n";
+    for (std::size_t k = 0; k < data.Activities.size(); ++k) {
+        const auto& a = data.Activities[k];
+        std::cout << "  " << (k + 1) << ". " << a.Text << '\n';
+        for (int l = 0; l < a.LinkCount; ++l) {
+            const auto ref = a.JobRef[static_cast<std::size_t>(l)];
+            std::cout << "       -> " << SplitJobText(jobs[ref]).Title << "  (at " << ref << ")\n";
+        }
+    }
+    std::cout << "\nJob groups:\n";
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        std::cout << "  " << groups[g].Number << " " << groups[g].Name << " ("
+                  << groupJobs[g].size() << " jobs)\n";
+        for (const auto& job : groupJobs[g]) {
+            std::cout << "       " << job.Fields.Title;
+            if (!job.Fields.Topic.empty()) {
+                std::cout << "  [" << job.Fields.Topic << "]";
+            }
+            std::cout << '\n';
+        }
+    }
+    return ExitOk;
+}
+
+int DumpSurvey(const Args& args) {
+    const char* usage = "tessaline-tool dump-survey FILE [--data DATAFILE] [--json]";
+    const auto p = ParseArgs(args, {"--data"}, {"--json"}, 1, usage);
+    if (!p) {
+        return ExitUsage;
+    }
+    const auto& path = p->positional[0];
+    SurveyContents survey;
+    if (const auto e = ReadSurveyFile(path, survey)) {
+        return FailFile(path, e);
+    }
+    std::optional<bool> damaged;
+    if (p->values.contains("--data")) {
+        const auto& dataPath = p->values.at("--data");
+        DataFileContents data;
+        if (const auto e = ReadDataFile(dataPath, data)) {
+            return FailFile(dataPath, e);
+        }
+        damaged = survey.EndedEarly || survey.AnswerCount != data.ActivityCount;
+    } else if (survey.EndedEarly) {
+        return Fail(ExitInput,
+                    path + ": " +
+                        (survey.NegativeLength ? "holds a text of negative length; it is damaged"
+                                               : "ends before all of its answers and personal "
+                                                 "details could be read; it is damaged"));
+    }
+    const auto values = DecodeAnswers(survey.Codes);
+    if (p->flags.contains("--json")) {
+        json j;
+        j["answerCount"] = survey.AnswerCount;
+        j["answers"] = survey.Codes;
+        j["values"] = json::array();
+        for (const float v : values) {
+            j["values"].push_back(v);
+        }
+        j["personalInfo"] = json::array();
+        for (const auto& s : survey.PersonalInfo) {
+            j["personalInfo"].push_back(s);
+        }
+        if (damaged) {
+            j["damaged"] = *damaged;
+        }
+        std::cout << Dump(j) << '\n';
+        return ExitOk;
+    }
+    static constexpr const char* Names[] = {"not answered", "Like", "Unsure", "Dislike"};
+    std::cout << "Survey " << path << ": " << survey.AnswerCount << " answers";
+    if (damaged) {
+        std::cout << (*damaged ? " (damaged for this data file)" : "");
+    }
+    std::cout << "\n";
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        const float v = values[k];
+        const int name = v == AnswerLike ? 1 : v == AnswerUnsure ? 2 : v == AnswerDislike ? 3 : 0;
+        std::cout << "  " << (k + 1) << ". " << Names[name] << '\n';
+    }
+    std::cout << "Personal details:\n";
+    for (const auto& s : survey.PersonalInfo) {
+        std::cout << "  " << s << '\n';
+    }
+    return ExitOk;
+}
+
+int WriteSurvey(const Args& args) {
+    const char* usage = "tessaline-tool write-survey -o FILE  (JSON on standard input)";
+    const auto p = ParseArgs(args, {"-o"}, {}, 0, usage);
+    if (!p) {
+        return ExitUsage;
+    }
+    if (!p->values.contains("-o")) {
+        return Fail(ExitUsage, std::string("usage: ") + usage);
+    }
+    const auto& out = p->values.at("-o");
+    std::vector<std::int16_t> codes;
+    PersonalDetails info;
+    try {
+        const json j = json::parse(std::cin);
+        for (const auto& code : j.at("answers")) {
+            const auto value = code.get<long long>();
+            if (value < -32768 || value > 32767) {
+                return Fail(ExitInput, "standard input: answer code " + std::to_string(value) +
+                                           " does not fit 16 bits");
+            }
+            codes.push_back(static_cast<std::int16_t>(value));
+        }
+        if (j.contains("personalInfo")) {
+            const auto& lines = j.at("personalInfo");
+            if (!lines.is_array() || lines.size() != 4) {
+                return Fail(ExitInput, "standard input: personalInfo must hold four strings");
+            }
+            for (std::size_t k = 0; k < 4; ++k) {
+                info[k] = lines[k].get<std::string>();
+            }
+        }
+    } catch (const json::exception& e) {
+        return Fail(ExitInput, std::string("standard input: ") + e.what());
+    }
+    if (const auto e = WriteSurveyFile(out, codes, info)) {
+        return FailFile(out, e);
+    }
+    return ExitOk;
+}
+
+} // namespace tessaline::tool

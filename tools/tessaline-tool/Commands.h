@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tessaline::tool {
+
+// Exit codes: 0 done, 1 a problem with the input, 2 bad usage.
+inline constexpr int ExitOk = 0;
+inline constexpr int ExitInput = 1;
+inline constexpr int ExitUsage = 2;
+
+using Args = std::vector<std::string>;
+
+int BuildData(const Args& args);
+int DumpData(const Args& args);
+int DumpSurvey(const Args& args);
+int WriteSurvey(const Args& args);
+
+// Prints "tessaline-tool: <message>" on stderr and returns the exit code.
+int Fail(int code, const std::string& message);
+
+} // namespace tessaline::tool

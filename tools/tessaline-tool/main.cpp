@@ -1,0 +1,61 @@
+// tessaline-tool: the command-line companion that builds and checks content and reads and writes
+// the program's files.
+
+#include "Commands.h"
+
+#include <cstring>
+#include <iostream>
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view Usage = R"(Usage: tessaline-tool COMMAND [ARGUMENTS]
+
+Commands:
+  build-data DIR -o FILE [--pages DIR]
+      Compile the checklist in DIR (groups.tsv, jobs.tsv, activities.tsv) into a data file,
+      after checking it; with --pages, every job must have DIR/<topic>.md.
+  dump-data FILE [--json]
+      List the header, statements, job texts and groups of a data file.
+  dump-survey FILE [--data DATAFILE] [--json]
+      Show the answers and personal details of a survey file (.ITC); with --data, also
+      whether the survey is damaged for that data file.
+  write-survey -o FILE
+      Write a survey file from JSON on standard input:
+      {"answers": [codes 1-4], "personalInfo": [four strings]}.
+      An existing longer file keeps its tail, as when the program saves.
+  help
+      Show this text.
+
+Exit status: 0 on success, 1 on a problem with the input, 2 on bad usage.
+)";
+
+} // namespace
+
+int main(int argc, char** argv) {
+    using namespace tessaline::tool;
+    if (argc < 2) {
+        std::cerr << "tessaline-tool: no command given\n\n" << Usage;
+        return ExitUsage;
+    }
+    const std::string_view command = argv[1];
+    const Args args(argv + 2, argv + argc);
+    if (command == "help" || command == "--help" || command == "-h") {
+        std::cout << Usage;
+        return ExitOk;
+    }
+    if (command == "build-data") {
+        return BuildData(args);
+    }
+    if (command == "dump-data") {
+        return DumpData(args);
+    }
+    if (command == "dump-survey") {
+        return DumpSurvey(args);
+    }
+    if (command == "write-survey") {
+        return WriteSurvey(args);
+    }
+    std::cerr << "tessaline-tool: unknown command \"" << command << "\"\n\n" << Usage;
+    return ExitUsage;
+}
