@@ -78,7 +78,25 @@ void BM_LoadDataFile(benchmark::State& state) {
     }
 }
 
+// What the in-memory records alone cost: 32,767 statements with their text and the two
+// 20-element link arrays, built and freed, with no file behind them.
+void BM_RecordFloor(benchmark::State& state) {
+    const std::string text = "Repair bicycles and small engines at home";
+    for (auto _ : state) {
+        tessaline::DataFileContents d;
+        d.TextArena = std::make_shared<std::pmr::monotonic_buffer_resource>(2 << 20);
+        d.Activities.reserve(32767);
+        for (int k = 0; k < 32767; ++k) {
+            auto& a = d.Activities.emplace_back(d.TextArena.get());
+            a.Text.assign(text);
+            a.LinkCount = 20;
+        }
+        benchmark::DoNotOptimize(d.Activities.data());
+    }
+}
+
 BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadDataFile)->Unit(benchmark::kMillisecond);
 
 // Prints the load's cost as a multiple of the raw read after the usual table.
@@ -87,8 +105,14 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& r : runs) {
             if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
-                (r.benchmark_name().starts_with("BM_RawRead") ? raw_ : load_) =
-                    r.GetAdjustedRealTime();
+                const auto name = r.benchmark_name();
+                if (name.starts_with("BM_RawRead")) {
+                    raw_ = r.GetAdjustedRealTime();
+                } else if (name.starts_with("BM_LoadDataFile")) {
+                    load_ = r.GetAdjustedRealTime();
+                } else if (name.starts_with("BM_RecordFloor")) {
+                    records_ = r.GetAdjustedRealTime();
+                }
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -97,12 +121,15 @@ public:
         ConsoleReporter::Finalize();
         if (raw_ > 0 && load_ > 0) {
             std::printf("BM_LoadDataFile / BM_RawRead = %.2f (goal: at most 2.0)\n", load_ / raw_);
+            std::printf("BM_RecordFloor / BM_RawRead = %.2f (the records alone, no file)\n",
+                        records_ / raw_);
         }
     }
 
 private:
     double raw_ = 0;
     double load_ = 0;
+    double records_ = 0;
 };
 
 } // namespace

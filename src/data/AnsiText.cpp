@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 namespace tessaline {
@@ -98,8 +99,17 @@ std::optional<char32_t> NextCodePoint(std::string_view text, std::size_t& i) {
 }
 
 bool AllAscii(std::string_view text) {
-    for (const char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
+    // Eight bytes at a time: most stored text is plain ASCII.
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + i, 8);
+        if ((word & 0x8080808080808080ULL) != 0) {
+            return false;
+        }
+    }
+    for (; i < text.size(); ++i) {
+        if (static_cast<unsigned char>(text[i]) >= 0x80) {
             return false;
         }
     }
@@ -163,22 +173,38 @@ bool IsValidUtf8(std::string_view text) {
     return true;
 }
 
-std::string AnsiToUtf8(std::string_view stored) {
+namespace {
+
+template <typename Text> void DecodeStored(std::string_view stored, Text& out) {
     if (AllAscii(stored)) {
-        return std::string(stored);
+        out.assign(stored);
+        return;
     }
     if (stored.starts_with(Utf8Marker)) {
         const std::string_view rest = stored.substr(Utf8Marker.size());
         if (IsValidUtf8(rest)) {
-            return std::string(rest);
+            out.assign(rest);
+            return;
         }
     }
-    std::string out;
-    out.reserve(stored.size() + stored.size() / 2);
+    std::string decoded;
+    decoded.reserve(stored.size() + stored.size() / 2);
     for (const char c : stored) {
-        AppendUtf8(out, DecodeByte(static_cast<unsigned char>(c)));
+        AppendUtf8(decoded, DecodeByte(static_cast<unsigned char>(c)));
     }
+    out.assign(decoded);
+}
+
+} // namespace
+
+std::string AnsiToUtf8(std::string_view stored) {
+    std::string out;
+    DecodeStored(stored, out);
     return out;
+}
+
+void AnsiToUtf8(std::string_view stored, std::pmr::string& utf8) {
+    DecodeStored(stored, utf8);
 }
 
 std::string Utf8ToAnsi(std::string_view utf8) {

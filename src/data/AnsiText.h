@@ -2,6 +2,7 @@
 // Stored text is Windows-1252; the program works in UTF-8. Text that Windows-1252 cannot hold is
 // stored as the UTF-8 marker EF BB BF followed by UTF-8, so nothing a person types is lost.
 
+#include <memory_resource>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,7 @@ inline constexpr std::string_view Utf8Marker = "\xEF\xBB\xBF";
 // UTF-8; everything else is Windows-1252 (the five unassigned bytes map to U+0081 and friends, so
 // every byte string round-trips).
 std::string AnsiToUtf8(std::string_view stored);
+void AnsiToUtf8(std::string_view stored, std::pmr::string& utf8);
 
 // UTF-8 to stored bytes: Windows-1252 when every character fits and the result cannot be mistaken
 // for the marker, otherwise the marker and the UTF-8 itself. Invalid UTF-8 sequences become U+FFFD.

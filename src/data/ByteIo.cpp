@@ -162,52 +162,13 @@ ErrorCode ByteReader::Fill(std::size_t need) {
     return Err::None;
 }
 
-ErrorCode ByteReader::ReadI16(std::int16_t& value) {
-    if (end_ - pos_ < 2) {
-        if (const auto e = Fill(2)) {
-            return e;
-        }
-    }
-    const auto* p = buffer_.data() + pos_;
-    value = static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | (p[1] << 8)));
-    pos_ += 2;
-    return Err::None;
-}
-
-ErrorCode ByteReader::ReadI32(std::int32_t& value) {
-    if (end_ - pos_ < 4) {
-        if (const auto e = Fill(4)) {
-            return e;
-        }
-    }
-    const auto* p = buffer_.data() + pos_;
-    value = static_cast<std::int32_t>(
-        static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-        (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24));
-    pos_ += 4;
-    return Err::None;
-}
-
-ErrorCode ByteReader::ReadBytes(std::size_t n, std::string& bytes) {
-    if (end_ - pos_ < n) {
-        if (const auto e = Fill(n)) {
-            return e;
-        }
-    }
-    bytes.assign(reinterpret_cast<const char*>(buffer_.data() + pos_), n);
-    pos_ += n;
-    return Err::None;
-}
-
 ErrorCode ByteReader::ReadString(std::string& bytes) {
-    std::int16_t length = 0;
-    if (const auto e = ReadI16(length)) {
+    std::string_view view;
+    if (const auto e = ReadStringView(view)) {
         return e;
     }
-    if (length < 0) {
-        return Err::BadRecordLength;
-    }
-    return ReadBytes(static_cast<std::size_t>(length), bytes);
+    bytes.assign(view);
+    return Err::None;
 }
 
 void ByteWriter::WriteI16(std::int16_t value) {

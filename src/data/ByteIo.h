@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tessaline {
@@ -80,13 +81,60 @@ public:
     ErrorCode Seek(std::int64_t offset);
     std::int64_t Tell() const { return bufferStart_ + static_cast<std::int64_t>(pos_); }
 
-    ErrorCode ReadI16(std::int16_t& value);
-    ErrorCode ReadI32(std::int32_t& value);
+    ErrorCode ReadI16(std::int16_t& value) {
+        if (end_ - pos_ < 2) {
+            if (const auto e = Fill(2)) {
+                return e;
+            }
+        }
+        value = static_cast<std::int16_t>(LoadLe(buffer_.data() + pos_, 2));
+        pos_ += 2;
+        return Err::None;
+    }
+    ErrorCode ReadI32(std::int32_t& value) {
+        if (end_ - pos_ < 4) {
+            if (const auto e = Fill(4)) {
+                return e;
+            }
+        }
+        value = static_cast<std::int32_t>(LoadLe(buffer_.data() + pos_, 4));
+        pos_ += 4;
+        return Err::None;
+    }
+    // n bytes as a view into the reader's buffer that holds until the next read.
+    ErrorCode ReadView(std::size_t n, std::string_view& bytes) {
+        if (end_ - pos_ < n) {
+            if (const auto e = Fill(n)) {
+                return e;
+            }
+        }
+        bytes = std::string_view(reinterpret_cast<const char*>(buffer_.data() + pos_), n);
+        pos_ += n;
+        return Err::None;
+    }
     // Reads a stored string (int16 length + bytes) as its raw bytes.
     ErrorCode ReadString(std::string& bytes);
+    // The same, as a view into the reader's buffer that holds until the next read.
+    ErrorCode ReadStringView(std::string_view& bytes) {
+        std::int16_t length = 0;
+        if (const auto e = ReadI16(length)) {
+            return e;
+        }
+        if (length < 0) {
+            return Err::BadRecordLength;
+        }
+        return ReadView(static_cast<std::size_t>(length), bytes);
+    }
     ErrorCode ReadBytes(std::size_t n, std::string& bytes);
 
 private:
+    static std::uint32_t LoadLe(const std::uint8_t* p, int n) {
+        std::uint32_t v = 0;
+        for (int i = n - 1; i >= 0; --i) {
+            v = (v << 8) | p[i];
+        }
+        return v;
+    }
     ErrorCode Fill(std::size_t need);
 
     ByteSource& source_;

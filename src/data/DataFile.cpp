@@ -3,6 +3,8 @@
 #include "data/AnsiText.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 namespace tessaline {
 namespace {
@@ -10,6 +12,13 @@ namespace {
 // Data-file positions count from 1.
 bool PositionInFile(std::int32_t pos, std::int64_t fileSize) {
     return pos >= 1 && pos <= fileSize;
+}
+
+std::int32_t LoadI32(const char* p) {
+    const auto* b = reinterpret_cast<const unsigned char*>(p);
+    return static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
+        (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24));
 }
 
 template <typename Parse> ErrorCode WithDataFile(const std::string& path, Parse&& parse) {
@@ -40,34 +49,39 @@ ErrorCode ParseDataFile(ByteSource& source, std::int64_t fileSize, DataFileConte
         return Err::Subscript;
     }
     // Each entry takes at least four bytes, so a short file cannot make us reserve much.
-    data.Activities.resize(static_cast<std::size_t>(
+    data.Activities.reserve(static_cast<std::size_t>(
         std::min<std::int64_t>(data.ActivityCount, std::max<std::int64_t>(fileSize / 4, 1))));
-    std::string raw;
+    data.TextArena = std::make_shared<std::pmr::monotonic_buffer_resource>(
+        static_cast<std::size_t>(std::clamp<std::int64_t>(fileSize, 1024, 64 << 20)));
+    std::string_view raw;
     // A file cut short is told as such, before any position that points past its end.
-    bool positionsInFile = true;
+    std::int32_t lowestRef = std::numeric_limits<std::int32_t>::max();
+    std::int32_t highestRef = 1;
     for (int k = 0; k < data.ActivityCount; ++k) {
-        if (static_cast<std::size_t>(k) == data.Activities.size()) {
-            data.Activities.emplace_back();
-        }
-        ActivityRecord& a = data.Activities[static_cast<std::size_t>(k)];
-        if (const auto e = in.ReadString(raw)) {
+        ActivityRecord& a = data.Activities.emplace_back(data.TextArena.get());
+        if (const auto e = in.ReadStringView(raw)) {
             return e;
         }
-        a.Text = AnsiToUtf8(raw);
+        AnsiToUtf8(raw, a.Text);
         if (const auto e = in.ReadI16(a.LinkCount)) {
             return e;
         }
         if (a.LinkCount < 0 || a.LinkCount > MaxLinks) {
             return Err::Subscript;
         }
+        std::string_view refs;
+        if (const auto e = in.ReadView(4 * static_cast<std::size_t>(a.LinkCount), refs)) {
+            return e;
+        }
+        // Checked while copied: reading back what was just stored stalls the processor.
         for (int j = 0; j < a.LinkCount; ++j) {
-            if (const auto e = in.ReadI32(a.JobRef[static_cast<std::size_t>(j)])) {
-                return e;
-            }
-            positionsInFile =
-                positionsInFile && PositionInFile(a.JobRef[static_cast<std::size_t>(j)], fileSize);
+            const auto ref = LoadI32(refs.data() + 4 * j);
+            a.JobRef[static_cast<std::size_t>(j)] = ref;
+            lowestRef = std::min(lowestRef, ref);
+            highestRef = std::max(highestRef, ref);
         }
     }
+    bool positionsInFile = lowestRef >= 1 && highestRef <= fileSize;
     if (data.JobGroupCount > 0 && !PositionInFile(data.JobGroupTablePos, fileSize)) {
         positionsInFile = false;
     }

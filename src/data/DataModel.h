@@ -3,6 +3,8 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <memory_resource>
 #include <string>
 #include <vector>
 
@@ -19,9 +21,16 @@ inline constexpr int ColumnLike = 1;
 inline constexpr int ColumnUnsure = 2;
 inline constexpr int ColumnDislike = 3;
 
+// Statement texts of a loaded data file live in one arena that the contents own, so loading
+// 32,767 statements is not 32,767 allocations. Copies of a text use the ordinary heap.
+using StoredText = std::pmr::string;
+
 // One activity statement. JobRef and LinkScore are 0-based here: element 0 is link 1.
 struct ActivityRecord {
-    std::string Text; // UTF-8
+    ActivityRecord() = default;
+    explicit ActivityRecord(std::pmr::memory_resource* textArena) : Text(textArena) {}
+
+    StoredText Text; // UTF-8
     std::int16_t LinkCount = 0;
     std::array<std::int32_t, MaxLinks> JobRef{};
     std::array<float, MaxLinks> LinkScore{};
@@ -34,6 +43,8 @@ struct DataFileContents {
     std::int16_t JobGroupCount = 0;
     std::int16_t JobCount = 0;
     std::int16_t ActivityCount = 0;
+    // Declared before the activities, so it outlives their texts.
+    std::shared_ptr<std::pmr::memory_resource> TextArena;
     std::vector<ActivityRecord> Activities; // element 0 is activity 1
 };
 

@@ -101,8 +101,8 @@ void TestDataFile::loadsHeaderAndActivities() {
     QCOMPARE(d.JobGroupCount, std::int16_t{2});
     QCOMPARE(d.JobGroupTablePos, s.groupTablePos);
     QCOMPARE(d.Activities.size(), std::size_t{4});
-    QCOMPARE(d.Activities[1].Text, std::string("Bake bread for a caf\xC3\xA9"));
-    QCOMPARE(d.Activities[2].Text,
+    QCOMPARE(std::string(d.Activities[1].Text), std::string("Bake bread for a caf\xC3\xA9"));
+    QCOMPARE(std::string(d.Activities[2].Text),
              std::string("Sort the \xE2\x80\x9Codd\xE2\x80\x9D parcels \xE2\x80\x93 fast"));
     QCOMPARE(d.Activities[2].LinkCount, std::int16_t{0});
     QCOMPARE(d.Activities[3].LinkCount, std::int16_t{4});

@@ -170,7 +170,7 @@ int DumpData(const Args& args) {
             for (int k = 0; k < a.LinkCount; ++k) {
                 refs.push_back(a.JobRef[static_cast<std::size_t>(k)]);
             }
-            j["activities"].push_back({{"text", a.Text}, {"jobRefs", refs}});
+            j["activities"].push_back({{"text", std::string(a.Text)}, {"jobRefs", refs}});
         }
         j["jobs"] = json::object();
         for (const auto& [ref, text] : jobs) {
