@@ -76,7 +76,9 @@ private:
 // Buffered sequential reader with seeking. Offsets count from 0.
 class ByteReader {
 public:
-    explicit ByteReader(ByteSource& source) : source_(source) {}
+    // The buffer grows when a read needs more; a small one suits a single job text.
+    explicit ByteReader(ByteSource& source, std::size_t bufferSize = 64 * 1024)
+        : source_(source), buffer_(bufferSize) {}
 
     ErrorCode Seek(std::int64_t offset);
     std::int64_t Tell() const { return bufferStart_ + static_cast<std::int64_t>(pos_); }
@@ -138,7 +140,7 @@ private:
     ErrorCode Fill(std::size_t need);
 
     ByteSource& source_;
-    std::vector<std::uint8_t> buffer_ = std::vector<std::uint8_t>(64 * 1024);
+    std::vector<std::uint8_t> buffer_;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
     std::int64_t bufferStart_ = 0;

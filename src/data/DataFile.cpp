@@ -102,20 +102,28 @@ ErrorCode ReadDataFile(const std::string& path, DataFileContents& out) {
     });
 }
 
-ErrorCode ParseJobText(ByteSource& source, std::int32_t jobRef, std::string& text) {
+namespace {
+
+ErrorCode ReadJobTextWith(ByteReader& in, std::int32_t jobRef, std::string& text) {
     if (jobRef < 1) {
         return Err::BadRecordNumber;
     }
-    ByteReader in(source);
-    std::string raw;
+    std::string_view raw;
     if (const auto e = in.Seek(jobRef - 1)) {
         return e;
     }
-    if (const auto e = in.ReadString(raw)) {
+    if (const auto e = in.ReadStringView(raw)) {
         return e;
     }
     text = AnsiToUtf8(raw);
     return Err::None;
+}
+
+} // namespace
+
+ErrorCode ParseJobText(ByteSource& source, std::int32_t jobRef, std::string& text) {
+    ByteReader in(source, 512);
+    return ReadJobTextWith(in, jobRef, text);
 }
 
 ErrorCode ReadJobTextAt(const std::string& path, std::int32_t jobRef, std::string& text) {
@@ -197,7 +205,7 @@ ErrorCode ParseGroupJobs(ByteSource& source, std::int32_t posAfterName,
         }
     }
     for (auto& job : result) {
-        if (const auto e = ParseJobText(source, job.JobRef, job.Text)) {
+        if (const auto e = ReadJobTextWith(in, job.JobRef, job.Text)) {
             return e;
         }
         job.Fields = SplitJobText(job.Text);
