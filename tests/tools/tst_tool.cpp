@@ -84,6 +84,7 @@ private slots:
     void buildsAndDumpsAChecklist();
     void buildReportsEveryProblem_data();
     void buildReportsEveryProblem();
+    void everyJobNeedsAPage();
     void surveyWrittenAndDumped();
     void writeSurveyKeepsTheTail();
     void damagedSurveys_data();
@@ -277,6 +278,21 @@ void TestTool::buildReportsEveryProblem() {
     for (const auto& p : problems) {
         QVERIFY2(err.contains(p), qPrintable(err));
     }
+}
+
+void TestTool::everyJobNeedsAPage() {
+    writeChecklist("1\tFood\n", "baker\tBaker\t1\ncook\tCook\t1\n", "Bake\tbaker,cook\n");
+    QDir(tmp->path()).mkpath("pages");
+    WriteText(path("pages/baker.md"), "# Baker\n");
+    const auto r =
+        Tool({"build-data", path("list"), "-o", path("out.DAT"), "--pages", path("pages")});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains("jobs.tsv:2: job \"cook\" has no page"), r.err.constData());
+    QVERIFY(!r.err.contains("\"baker\""));
+    WriteText(path("pages/cook.md"), "# Cook\n");
+    QCOMPARE(Tool({"build-data", path("list"), "-o", path("out.DAT"), "--pages", path("pages")})
+                 .exitCode,
+             0);
 }
 
 void TestTool::surveyWrittenAndDumped() {
