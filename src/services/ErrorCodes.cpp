@@ -77,6 +77,8 @@ std::string StandardDescription(ErrorCode code) {
     case Err::TextTooLong:
         return "A text is too long to be stored; shorten it to at most 32,767 bytes and "
                "try again.";
+    case Err::BadTitle:
+        return "The help or job information file is damaged, or it is not a Tessaline title.";
     case Err::DialogCancelled:
         return "The dialog was cancelled.";
     default:

@@ -47,6 +47,8 @@ inline constexpr ErrorCode NoMemoryForImage = 480;
 inline constexpr ErrorCode PrinterError = 482;
 // Our own: a text longer than a stored string's 16-bit length allows.
 inline constexpr ErrorCode TextTooLong = 20001;
+// A hypertext title that is damaged or not of our format.
+inline constexpr ErrorCode BadTitle = 20002;
 inline constexpr ErrorCode DialogCancelled = 32755;
 } // namespace Err
 

@@ -16,6 +16,10 @@ int BuildData(const Args& args);
 int DumpData(const Args& args);
 int DumpSurvey(const Args& args);
 int WriteSurvey(const Args& args);
+int BuildTitle(const Args& args);
+int DumpTitle(const Args& args);
+int SearchTitle(const Args& args);
+int CheckContent(const Args& args);
 
 // Prints "tessaline-tool: <message>" on stderr and returns the exit code.
 int Fail(int code, const std::string& message);

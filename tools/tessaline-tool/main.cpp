@@ -56,6 +56,18 @@ int main(int argc, char** argv) {
     if (command == "write-survey") {
         return WriteSurvey(args);
     }
+    if (command == "build-title") {
+        return BuildTitle(args);
+    }
+    if (command == "dump-title") {
+        return DumpTitle(args);
+    }
+    if (command == "search-title") {
+        return SearchTitle(args);
+    }
+    if (command == "check-content") {
+        return CheckContent(args);
+    }
     std::cerr << "tessaline-tool: unknown command \"" << command << "\"\n\n" << Usage;
     return ExitUsage;
 }

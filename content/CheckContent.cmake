@@ -1,0 +1,1 @@
+# Run by the content check (see tools/tessaline-tool/ContentCheck.h).

@@ -1,0 +1,1 @@
+# Built by the title compiler (see tools/tessaline-tool/TitleCompiler.h).

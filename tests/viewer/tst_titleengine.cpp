@@ -1,0 +1,236 @@
+#include "fixtures/Fixtures.h"
+#include "viewer/TitleEngine.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+#include <sqlite3.h>
+
+using namespace tessaline;
+
+namespace {
+
+TitleTopicSource MakeTopic(std::string id, std::string title, int group, TopicKind kind,
+                           std::string text, std::vector<std::int32_t> contexts = {}) {
+    TitleTopicSource t;
+    t.Id = std::move(id);
+    t.Title = std::move(title);
+    t.Group = group;
+    t.Kind = kind;
+    t.Html = "<h1>" + t.Title + "</h1><p>" + text + "</p>";
+    t.Text = std::move(text);
+    t.Contexts = std::move(contexts);
+    return t;
+}
+
+std::vector<TitleTopicSource> JobTopics() {
+    auto job = MakeTopic("Baker", "Baker", 2, TopicKind::Job,
+                         "Bakers mix dough and bake bread before dawn in an oven.");
+    job.Sections = {{"nature", "Nature of the Work"}, {"earnings", "Earnings"}};
+    return {
+        MakeTopic("contents", "Job Information", 0, TopicKind::Contents, "Groups of jobs."),
+        MakeTopic("group-2", "Food", 2, TopicKind::Group, "Jobs with food, like the baker."),
+        job,
+        MakeTopic("chef", "Chef", 2, TopicKind::Job, "Chefs plan menus and cook; some bake."),
+        MakeTopic("welder", "Welder", 5, TopicKind::Job, "Welders join metal with heat."),
+    };
+}
+
+} // namespace
+
+class TestTitleEngine : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        tmp = std::make_unique<QTemporaryDir>();
+        QVERIFY(tmp->isValid());
+        path = tmp->filePath("Varnelo.mvb").toStdString();
+        QCOMPARE(WriteTitle(path, TitleKind::Jobs, "Job Information", JobTopics()), Err::None);
+        QCOMPARE(engine.Open(path), Err::None);
+    }
+    void cleanup() { engine.Close(); }
+    void opensWithItsHeader();
+    void topicsByNumberAndId_data();
+    void topicsByNumberAndId();
+    void contexts();
+    void browseOrderStopsAtTheEnds();
+    void searchRanksTitlesFirst();
+    void searchTextIsNeverQuerySyntax_data();
+    void searchTextIsNeverQuerySyntax();
+    void damagedOrForeignFiles_data();
+    void damagedOrForeignFiles();
+    void pathsWithOddCharacters();
+
+private:
+    std::unique_ptr<QTemporaryDir> tmp;
+    std::string path;
+    TitleEngine engine;
+};
+
+void TestTitleEngine::opensWithItsHeader() {
+    QCOMPARE(engine.Kind(), TitleKind::Jobs);
+    QCOMPARE(engine.Name(), std::string("Job Information"));
+    QCOMPARE(engine.TopicCount(), 5);
+    QCOMPARE(engine.ContentsTopic(), 1);
+    const auto baker = engine.TopicByNumber(3);
+    QVERIFY(baker);
+    QCOMPARE(baker->Sections.size(), std::size_t{2});
+    QCOMPARE(baker->Sections[1].Anchor, std::string("earnings"));
+    QCOMPARE(baker->Group, 2);
+    QCOMPARE(baker->Kind, TopicKind::Job);
+    QVERIFY(baker->Html.find("before dawn") != std::string::npos);
+    // The title can be moved and still read.
+    TitleEngine moved = std::move(engine);
+    QVERIFY(!engine.isOpen());
+    QCOMPARE(moved.TopicById("chef")->Number, 4);
+}
+
+void TestTitleEngine::topicsByNumberAndId_data() {
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<int>("number");
+    QTest::newRow("as stored") << "Baker" << 3;
+    QTest::newRow("lower case") << "baker" << 3;
+    QTest::newRow("capitals of high interest") << "BAKER" << 3;
+    QTest::newRow("group page") << "GROUP-2" << 2;
+    QTest::newRow("unknown") << "bakers" << 0;
+    QTest::newRow("empty") << "" << 0;
+    QTest::newRow("quote") << "x' OR '1'='1" << 0;
+}
+
+void TestTitleEngine::topicsByNumberAndId() {
+    QFETCH(QString, id);
+    QFETCH(int, number);
+    const auto t = engine.TopicById(id.toStdString());
+    QCOMPARE(t ? t->Number : 0, number);
+    if (number > 0) {
+        QCOMPARE(engine.TopicByNumber(number)->Id, t->Id);
+    }
+    QVERIFY(!engine.TopicByNumber(0));
+    QVERIFY(!engine.TopicByNumber(6));
+}
+
+void TestTitleEngine::contexts() {
+    auto topics = JobTopics();
+    topics[0].Contexts = {240, 270};
+    topics[4].Contexts = {5};
+    const auto help = tmp->filePath("Wendlar.Hlp").toStdString();
+    QCOMPARE(WriteTitle(help, TitleKind::Help, "Help", topics), Err::None);
+    TitleEngine h;
+    QCOMPARE(h.Open(help), Err::None);
+    QCOMPARE(h.Kind(), TitleKind::Help);
+    QCOMPARE(h.TopicByContext(270)->Id, std::string("contents"));
+    QCOMPARE(h.TopicByContext(5)->Id, std::string("welder"));
+    QVERIFY(!h.TopicByContext(999));
+    QCOMPARE(h.Contexts(), (std::vector<std::pair<std::int32_t, int>>{{5, 5}, {240, 1}, {270, 1}}));
+    // A number given twice is refused when the title is written.
+    topics[1].Contexts = {240};
+    std::string error;
+    QCOMPARE(WriteTitle(tmp->filePath("twice.Hlp").toStdString(), TitleKind::Help, "Help", topics,
+                        &error),
+             Err::DeviceIo);
+    QVERIFY(error.find("240") != std::string::npos);
+    QVERIFY(!QFile::exists(tmp->filePath("twice.Hlp")));
+    QVERIFY(!QFile::exists(tmp->filePath("twice.Hlp.tmp")));
+}
+
+void TestTitleEngine::browseOrderStopsAtTheEnds() {
+    QCOMPARE(engine.Next(1), 2);
+    QCOMPARE(engine.Next(4), 5);
+    QCOMPARE(engine.Next(5), 0);
+    QCOMPARE(engine.Prev(2), 1);
+    QCOMPARE(engine.Prev(1), 0);
+    QCOMPARE(engine.Prev(0), 0);
+    QCOMPARE(engine.Next(99), 0);
+}
+
+void TestTitleEngine::searchRanksTitlesFirst() {
+    const auto hits = engine.Search("baker");
+    QVERIFY(hits.size() >= 2);
+    QCOMPARE(hits[0].Id, std::string("Baker")); // the title match outranks the mention
+    QCOMPARE(hits[1].Id, std::string("group-2"));
+    const auto two = engine.Search("bake bread");
+    QCOMPARE(two.size(), std::size_t{1});
+    QVERIFY(two[0].Excerpt.find("bread") != std::string::npos);
+    QVERIFY(engine.Search("zebra").empty());
+    QVERIFY(engine.Search("   ").empty());
+    // Case and accents do not matter.
+    QCOMPARE(engine.Search("WÉLDERS").size(), std::size_t{1});
+}
+
+void TestTitleEngine::searchTextIsNeverQuerySyntax_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("hits");
+    QTest::newRow("quote") << "\"bake" << 2;
+    QTest::newRow("column filter") << "title:welder" << 0;
+    QTest::newRow("operators") << "bake OR zebra" << 0;
+    QTest::newRow("prefix star") << "bak*" << 0;
+    QTest::newRow("near") << "NEAR(bake bread)" << 0;
+    QTest::newRow("sql") << "'); DROP TABLE topic; --" << 0;
+    QTest::newRow("brackets") << "(((" << 0;
+}
+
+void TestTitleEngine::searchTextIsNeverQuerySyntax() {
+    QFETCH(QString, text);
+    QFETCH(int, hits);
+    QCOMPARE(int(engine.Search(text.toStdString()).size()), hits);
+    QCOMPARE(engine.TopicCount(), 5);
+    QVERIFY(engine.TopicById("welder"));
+}
+
+void TestTitleEngine::damagedOrForeignFiles_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("code");
+    QTest::newRow("empty") << QByteArray() << int(Err::BadTitle);
+    QTest::newRow("text") << QByteArray("contexts: 240\n# Help\n") << int(Err::BadTitle);
+    QTest::newRow("random") << QByteArray(4096, '\x5A') << int(Err::BadTitle);
+    const std::string good = fixtures::ReadFile(QString::fromStdString(path));
+    QTest::newRow("cut in half") << QByteArray::fromStdString(good.substr(0, good.size() / 2))
+                                 << int(Err::BadTitle);
+    std::string scrambled = good;
+    for (std::size_t i = 100; i < scrambled.size(); i += 97) {
+        scrambled[i] = static_cast<char>(scrambled[i] ^ 0x55);
+    }
+    QTest::newRow("scrambled") << QByteArray::fromStdString(scrambled) << int(Err::BadTitle);
+}
+
+void TestTitleEngine::damagedOrForeignFiles() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, code);
+    const QString bad = tmp->filePath("bad.mvb");
+    fixtures::WriteFile(bad, bytes.toStdString());
+    TitleEngine t;
+    const auto e = t.Open(bad.toStdString());
+    // A scrambled file may still open if only text was hit; reading it must never crash.
+    if (e == Err::None) {
+        for (int n = 1; n <= t.TopicCount(); ++n) {
+            (void)t.TopicByNumber(n);
+        }
+        (void)t.Search("bake");
+        QCOMPARE(QTest::currentDataTag(), "scrambled");
+    } else {
+        QCOMPARE(int(e), code);
+        QVERIFY(!t.isOpen());
+    }
+}
+
+void TestTitleEngine::pathsWithOddCharacters() {
+    QTemporaryDir dir(QDir::tempPath() + "/odd dir #1?x");
+    QVERIFY(dir.isValid());
+    const auto odd = dir.filePath("Job Info 100%.mvb").toStdString();
+    QCOMPARE(WriteTitle(odd, TitleKind::Jobs, "J", JobTopics()), Err::None);
+    TitleEngine t;
+    QCOMPARE(t.Open(odd), Err::None);
+    QCOMPARE(t.TopicCount(), 5);
+    TitleEngine missing;
+    QCOMPARE(missing.Open(dir.filePath("nothing.mvb").toStdString()), Err::FileNotFound);
+    // Another SQLite database is not a title.
+    sqlite3* db = nullptr;
+    const auto other = dir.filePath("other.db").toStdString();
+    QCOMPARE(sqlite3_open(other.c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, "CREATE TABLE title(key, value); INSERT INTO title VALUES('format','x');",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    QCOMPARE(t.Open(other), Err::BadTitle);
+}
+
+QTEST_APPLESS_MAIN(TestTitleEngine)
+#include "tst_titleengine.moc"

@@ -1,0 +1,2 @@
+#pragma once
+// The content rules for the shipped checklist, job pages and help topics.
