@@ -1,0 +1,219 @@
+#include "ui/HelpWindow.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+namespace tessaline::ui {
+namespace {
+
+bool DefaultPrinterChooser(QWidget* parent, QPrinter& printer) {
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        const QString file = QFileDialog::getSaveFileName(
+            parent, QObject::tr("Save Help Topic as PDF"), QString(), QObject::tr("PDF (*.pdf)"));
+        if (file.isEmpty()) {
+            return false;
+        }
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file.endsWith(".pdf", Qt::CaseInsensitive) ? file
+                                                                             : file + ".pdf");
+        return true;
+    }
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowModality(Qt::WindowModal);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+} // namespace
+
+HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName("HelpWindow");
+    setWindowTitle(tr("Tessaline Help"));
+    resize(720, 560);
+
+    contents_ = new QPushButton(tr("&Contents"), this);
+    search_ = new QPushButton(tr("&Search"), this);
+    search_->setCheckable(true);
+    back_ = new QPushButton(tr("&Back"), this);
+    print_ = new QPushButton(tr("&Print"), this);
+    for (auto* b : {contents_, search_, back_, print_}) {
+        b->setAutoDefault(false);
+    }
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(contents_);
+    buttons->addWidget(search_);
+    buttons->addWidget(back_);
+    buttons->addWidget(print_);
+    buttons->addStretch(1);
+
+    notice_ = new QLabel(this);
+    notice_->setWordWrap(true);
+    notice_->setVisible(false);
+    notice_->setStyleSheet("QLabel { background: #FFFFE0; border: 1px solid #A0A080; "
+                           "padding: 4px; }");
+
+    searchPane_ = new QWidget(this);
+    searchText_ = new QLineEdit(searchPane_);
+    searchText_->setPlaceholderText(tr("Words to find"));
+    searchText_->setAccessibleName(tr("Search words"));
+    results_ = new QListWidget(searchPane_);
+    results_->setAccessibleName(tr("Topics found"));
+    results_->setWordWrap(true);
+    auto* paneLayout = new QVBoxLayout(searchPane_);
+    paneLayout->setContentsMargins(0, 0, 0, 0);
+    paneLayout->addWidget(searchText_);
+    paneLayout->addWidget(results_, 1);
+    searchPane_->setVisible(false);
+
+    browser_ = new QTextBrowser(this);
+    browser_->setOpenLinks(false);
+    browser_->setAccessibleName(tr("Help topic"));
+
+    auto* splitter = new QSplitter(this);
+    splitter->addWidget(searchPane_);
+    splitter->addWidget(browser_);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({240, 480});
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(buttons);
+    layout->addWidget(notice_);
+    layout->addWidget(splitter, 1);
+
+    connect(contents_, &QPushButton::clicked, this, &HelpWindow::ShowContents);
+    connect(search_, &QPushButton::clicked, this, &HelpWindow::ToggleSearch);
+    connect(back_, &QPushButton::clicked, this, &HelpWindow::GoBack);
+    connect(print_, &QPushButton::clicked, this, &HelpWindow::PrintTopic);
+    connect(searchText_, &QLineEdit::returnPressed, this, &HelpWindow::RunSearch);
+    connect(results_, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* item) { ShowTopic(item->data(Qt::UserRole).toInt(), true); });
+    connect(results_, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { ShowTopic(item->data(Qt::UserRole).toInt(), true); });
+    connect(browser_, &QTextBrowser::anchorClicked, this, &HelpWindow::FollowLink);
+    back_->setEnabled(false);
+}
+
+void HelpWindow::SetTitle(TitleEngine title) {
+    title_ = std::move(title);
+    history_.clear();
+    current_ = 0;
+    back_->setEnabled(false);
+}
+
+QString HelpWindow::currentTitle() const {
+    if (const auto t = title_.TopicByNumber(current_)) {
+        return QString::fromStdString(t->Title);
+    }
+    return {};
+}
+
+bool HelpWindow::ShowContext(std::int32_t contextNumber) {
+    if (const auto t = title_.TopicByContext(contextNumber)) {
+        notice_->setVisible(false);
+        ShowTopic(t->Number, true);
+        return true;
+    }
+    ShowContents();
+    notice_->setText(tr("There is no help topic for this item (help number %1) yet. "
+                        "Here are the contents instead.")
+                         .arg(contextNumber));
+    notice_->setVisible(true);
+    return false;
+}
+
+void HelpWindow::ShowContents() {
+    notice_->setVisible(false);
+    ShowTopic(title_.ContentsTopic(), true);
+}
+
+bool HelpWindow::ShowTopicById(const QString& id) {
+    if (const auto t = title_.TopicById(id.toStdString())) {
+        ShowTopic(t->Number, true);
+        return true;
+    }
+    return false;
+}
+
+void HelpWindow::ShowTopic(int number, bool remember) {
+    const auto t = title_.TopicByNumber(number);
+    if (!t) {
+        return;
+    }
+    if (remember && current_ != 0 && current_ != number) {
+        history_.push_back(current_);
+    }
+    current_ = number;
+    browser_->setHtml(QString::fromStdString(t->Html));
+    setWindowTitle(tr("Tessaline Help - %1").arg(QString::fromStdString(t->Title)));
+    back_->setEnabled(!history_.empty());
+}
+
+void HelpWindow::GoBack() {
+    if (history_.empty()) {
+        return;
+    }
+    const int previous = history_.back();
+    history_.pop_back();
+    notice_->setVisible(false);
+    ShowTopic(previous, false);
+}
+
+void HelpWindow::ToggleSearch() {
+    const bool show = !searchPane_->isVisible();
+    searchPane_->setVisible(show);
+    search_->setChecked(show);
+    if (show) {
+        searchText_->setFocus();
+        searchText_->selectAll();
+    }
+}
+
+void HelpWindow::RunSearch() {
+    results_->clear();
+    const auto hits = title_.Search(searchText_->text().toStdString());
+    if (hits.empty()) {
+        auto* none = new QListWidgetItem(tr("No topic holds all of these words."), results_);
+        none->setFlags(Qt::NoItemFlags);
+        return;
+    }
+    for (const auto& hit : hits) {
+        auto* item = new QListWidgetItem(QString::fromStdString(hit.Title) + "\n" +
+                                             QString::fromStdString(hit.Excerpt),
+                                         results_);
+        item->setData(Qt::UserRole, hit.Number);
+        item->setToolTip(QString::fromStdString(hit.Excerpt));
+    }
+    results_->setCurrentRow(0);
+}
+
+void HelpWindow::FollowLink(const QUrl& url) {
+    if (url.scheme() == "topic") {
+        notice_->setVisible(false);
+        ShowTopicById(url.path());
+    } else if (url.hasFragment() && url.path().isEmpty()) {
+        browser_->scrollToAnchor(url.fragment());
+    }
+    // Other links lead outside the help and are not followed.
+}
+
+void HelpWindow::PrintTopic() {
+    QPrinter printer(QPrinter::HighResolution);
+    const bool chosen =
+        choosePrinter_ ? choosePrinter_(printer) : DefaultPrinterChooser(this, printer);
+    if (!chosen) {
+        return;
+    }
+    browser_->document()->print(&printer);
+}
+
+} // namespace tessaline::ui
