@@ -121,8 +121,10 @@ public:
         ConsoleReporter::Finalize();
         if (raw_ > 0 && load_ > 0) {
             std::printf("BM_LoadDataFile / BM_RawRead = %.2f (goal: at most 2.0)\n", load_ / raw_);
-            std::printf("BM_RecordFloor / BM_RawRead = %.2f (the records alone, no file)\n",
-                        records_ / raw_);
+            if (records_ > 0) {
+                std::printf("BM_RecordFloor / BM_RawRead = %.2f (the records alone, no file)\n",
+                            records_ / raw_);
+            }
         }
     }
 
