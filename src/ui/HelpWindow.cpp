@@ -1,5 +1,6 @@
 #include "ui/HelpWindow.h"
 
+#include <QAction>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -89,6 +90,20 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     layout->addLayout(buttons);
     layout->addWidget(notice_);
     layout->addWidget(splitter, 1);
+
+    // The keys people know from browsers and other help windows.
+    auto shortcut = [this](QKeySequence keys, auto slot) {
+        auto* action = new QAction(this);
+        action->setShortcut(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, slot);
+        addAction(action);
+    };
+    shortcut(QKeySequence(Qt::ALT | Qt::Key_Left), &HelpWindow::GoBack);
+    shortcut(QKeySequence::Find, &HelpWindow::ToggleSearch);
+    shortcut(QKeySequence::Print, &HelpWindow::PrintTopic);
+    shortcut(QKeySequence(Qt::ALT | Qt::Key_Home), &HelpWindow::ShowContents);
+    shortcut(QKeySequence(Qt::Key_Escape), &QWidget::close);
 
     connect(contents_, &QPushButton::clicked, this, &HelpWindow::ShowContents);
     connect(search_, &QPushButton::clicked, this, &HelpWindow::ToggleSearch);

@@ -125,6 +125,14 @@ void TestHelpWindow::linksAndBack() {
     QTest::mouseClick(w->Cmd_Back(), Qt::LeftButton);
     QCOMPARE(w->currentTitle(), QString("Contents"));
     QVERIFY(!w->Cmd_Back()->isEnabled());
+    // The same from the keyboard.
+    emit w->Browser()->anchorClicked(QUrl("topic:answering"));
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QTest::keyClick(w, Qt::Key_Left, Qt::AltModifier);
+    QCOMPARE(w->currentTitle(), QString("Contents"));
+    QTest::keyClick(w, Qt::Key_Escape);
+    QVERIFY(!w->isVisible());
 }
 
 void TestHelpWindow::searchFindsAndOpensTopics() {
