@@ -24,6 +24,17 @@ Commands:
       Write a survey file from JSON on standard input:
       {"answers": [codes 1-4], "personalInfo": [four strings]}.
       An existing longer file keeps its tail, as when the program saves.
+  build-title DIR -o FILE [--checklist CHECKLISTDIR]
+      Compile the Markdown topics in DIR into a title, after checking them. Without
+      --checklist, the help: DIR/*.md, each starting with its "contexts:" line. With
+      --checklist, the job information: DIR/front/contents.md, DIR/front/group-<N>.md
+      and one DIR/<topic>.md per job of CHECKLISTDIR/jobs.tsv.
+  dump-title FILE [--json] [--text]
+      List the topics of a title (number, id, title, group, kind, sections) and its help
+      context numbers; with --text, also the plain text of each topic.
+  search-title FILE TEXT [--json]
+      Search a title as the search window does: the topics holding every word of TEXT,
+      best matches first, each with an excerpt.
   help
       Show this text.
 
