@@ -309,7 +309,14 @@ std::vector<SearchHit> TitleEngine::Search(std::string_view text, int limit) con
     q.Bind(1, query);
     q.Bind(2, std::int64_t{limit});
     while (q.Step()) {
-        hits.push_back({static_cast<int>(q.Int(0)), q.Text(1), q.Text(2), q.Text(3)});
+        std::string excerpt = q.Text(3);
+        // One line, however many blocks of text the excerpt crosses.
+        for (char& c : excerpt) {
+            if (c == '\n' || c == '\r' || c == '\t') {
+                c = ' ';
+            }
+        }
+        hits.push_back({static_cast<int>(q.Int(0)), q.Text(1), q.Text(2), std::move(excerpt)});
     }
     return hits;
 }
