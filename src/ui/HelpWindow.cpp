@@ -1,22 +1,76 @@
 #include "ui/HelpWindow.h"
 
+#include <algorithm>
 #include <QAction>
+#include <QApplication>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStyledItemDelegate>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace tessaline::ui {
 namespace {
+
+constexpr int ExcerptRole = Qt::UserRole + 1;
+
+// A found topic as its title in bold over a grey excerpt of the matching text.
+class SearchHitDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem opt(option);
+        initStyleOption(&opt, index);
+        const QString excerpt = index.data(ExcerptRole).toString();
+        if (excerpt.isEmpty()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        const QString title = opt.text;
+        opt.text.clear();
+        QStyle* style = opt.widget != nullptr ? opt.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+        const QRect r = opt.rect.adjusted(6, 3, -6, -3);
+        const bool selected = (opt.state & QStyle::State_Selected) != 0;
+        painter->save();
+        QFont bold = opt.font;
+        bold.setBold(true);
+        painter->setFont(bold);
+        painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        const int titleHeight = QFontMetrics(bold).height();
+        painter->drawText(r.adjusted(0, 0, 0, -(r.height() - titleHeight)),
+                          Qt::AlignLeft | Qt::AlignVCenter, title);
+        painter->setFont(opt.font);
+        // Dark enough to read easily, light enough to set the title apart.
+        painter->setPen(selected ? opt.palette.color(QPalette::HighlightedText)
+                                 : QColor(0x50, 0x50, 0x50));
+        painter->drawText(r.adjusted(0, titleHeight + 1, 0, 0), Qt::TextWordWrap, excerpt);
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const QString excerpt = index.data(ExcerptRole).toString();
+        if (excerpt.isEmpty()) {
+            return QStyledItemDelegate::sizeHint(option, index);
+        }
+        const QFontMetrics fm(option.font);
+        const int width = std::max(120, option.rect.width() > 0 ? option.rect.width() - 12 : 220);
+        const QRect text = fm.boundingRect(QRect(0, 0, width, 2000), Qt::TextWordWrap, excerpt);
+        return {width, fm.height() + 1 + text.height() + 8};
+    }
+};
 
 bool DefaultPrinterChooser(QWidget* parent, QPrinter& printer) {
     if (QPrinterInfo::availablePrinters().isEmpty()) {
@@ -70,6 +124,8 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     results_ = new QListWidget(searchPane_);
     results_->setAccessibleName(tr("Topics found"));
     results_->setWordWrap(true);
+    results_->setItemDelegate(new SearchHitDelegate(results_));
+    results_->setSpacing(1);
     auto* paneLayout = new QVBoxLayout(searchPane_);
     paneLayout->setContentsMargins(0, 0, 0, 0);
     paneLayout->addWidget(searchText_);
@@ -79,6 +135,10 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     browser_ = new QTextBrowser(this);
     browser_->setOpenLinks(false);
     browser_->setAccessibleName(tr("Help topic"));
+    browser_->document()->setDocumentMargin(14);
+    browser_->document()->setDefaultStyleSheet(
+        "h1 { color: #000080; font-size: x-large; } h2 { color: #000080; font-size: large; } "
+        "a { color: #0000C0; } li { margin-bottom: 3px; }");
 
     auto* splitter = new QSplitter(this);
     splitter->addWidget(searchPane_);
@@ -202,11 +262,13 @@ void HelpWindow::RunSearch() {
         return;
     }
     for (const auto& hit : hits) {
-        auto* item = new QListWidgetItem(QString::fromStdString(hit.Title) + "\n" +
-                                             QString::fromStdString(hit.Excerpt),
-                                         results_);
+        auto* item = new QListWidgetItem(QString::fromStdString(hit.Title), results_);
         item->setData(Qt::UserRole, hit.Number);
+        item->setData(ExcerptRole, QString::fromStdString(hit.Excerpt));
         item->setToolTip(QString::fromStdString(hit.Excerpt));
+        // What a screen reader says for the item: the title, then the excerpt.
+        item->setData(Qt::AccessibleTextRole,
+                      QString::fromStdString(hit.Title + ": " + hit.Excerpt));
     }
     results_->setCurrentRow(0);
 }

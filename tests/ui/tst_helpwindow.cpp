@@ -144,8 +144,8 @@ void TestHelpWindow::searchFindsAndOpensTopics() {
     QTest::keyClick(w->Txt_Search(), Qt::Key_Return);
     QCOMPARE(w->Lst_SearchResults()->count(), 1);
     auto* item = w->Lst_SearchResults()->item(0);
-    QVERIFY(item->text().startsWith("The File menu"));
-    QVERIFY(item->text().contains("survey"));
+    QCOMPARE(item->text(), QString("The File menu"));
+    QVERIFY(item->data(Qt::AccessibleTextRole).toString().contains("survey"));
     QTest::mouseClick(w->Lst_SearchResults()->viewport(), Qt::LeftButton, {},
                       w->Lst_SearchResults()->visualItemRect(item).center());
     QCOMPARE(w->currentTitle(), QString("The File menu"));
