@@ -1,7 +1,9 @@
 #include "viewer/TitleEngine.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <sqlite3.h>
 
@@ -11,7 +13,8 @@ namespace {
 constexpr std::string_view FormatName = "tessaline-title";
 constexpr std::string_view FormatVersion = "1";
 
-// A prepared statement, finalised when it goes.
+// A prepared statement, finalised when it goes; or one borrowed from the engine's cache, reset
+// for its next use instead.
 class Statement {
 public:
     Statement(sqlite3* db, const char* sql) {
@@ -19,7 +22,15 @@ public:
             sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
         }
     }
-    ~Statement() { sqlite3_finalize(stmt_); }
+    explicit Statement(sqlite3_stmt* cached) : stmt_(cached), owned_(false) {}
+    ~Statement() {
+        if (owned_) {
+            sqlite3_finalize(stmt_);
+        } else if (stmt_ != nullptr) {
+            sqlite3_reset(stmt_);
+            sqlite3_clear_bindings(stmt_);
+        }
+    }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
@@ -35,6 +46,14 @@ public:
         sqlite3_clear_bindings(stmt_);
     }
     std::int64_t Int(int col) const { return sqlite3_column_int64(stmt_, col); }
+    // Valid until the next step.
+    std::string_view View(int col) const {
+        const auto* p = sqlite3_column_text(stmt_, col);
+        return p == nullptr
+                   ? std::string_view()
+                   : std::string_view(reinterpret_cast<const char*>(p),
+                                      static_cast<std::size_t>(sqlite3_column_bytes(stmt_, col)));
+    }
     std::string Text(int col) const {
         const auto* p = sqlite3_column_text(stmt_, col);
         return p == nullptr
@@ -45,6 +64,7 @@ public:
 
 private:
     sqlite3_stmt* stmt_ = nullptr;
+    bool owned_ = true;
 };
 
 // A file URI for the path, so names with spaces, "?" or "#" open as themselves.
@@ -162,6 +182,8 @@ TitleEngine& TitleEngine::operator=(TitleEngine&& other) noexcept {
         name_ = std::move(other.name_);
         contents_ = other.contents_;
         count_ = other.count_;
+        prepared_ = std::move(other.prepared_);
+        other.prepared_.clear();
         other.db_ = nullptr;
         other.count_ = 0;
     }
@@ -169,6 +191,10 @@ TitleEngine& TitleEngine::operator=(TitleEngine&& other) noexcept {
 }
 
 void TitleEngine::Close() {
+    for (auto& [sql, stmt] : prepared_) {
+        sqlite3_finalize(stmt);
+    }
+    prepared_.clear();
     if (db_ != nullptr) {
         sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -226,6 +252,7 @@ ErrorCode TitleEngine::Open(const std::string& path) {
     // The index and the other tables must be there too, or searching and jumping would fail
     // later where the person cannot see why.
     Statement probe(db, "SELECT (SELECT count(*) FROM context), (SELECT count(*) FROM section), "
+                        "(SELECT count(*) FROM plain), "
                         "(SELECT count(*) FROM search WHERE search MATCH '\"x\"')");
     if (format != FormatName || version != FormatVersion || !parsedKind || count < 1 ||
         !probe.Step()) {
@@ -243,10 +270,17 @@ ErrorCode TitleEngine::Open(const std::string& path) {
     return Err::None;
 }
 
+sqlite3_stmt* TitleEngine::Prepared(const std::string& sql) const {
+    auto& stmt = prepared_[sql];
+    if (stmt == nullptr) {
+        sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr);
+    }
+    return stmt;
+}
+
 std::optional<Topic> TitleEngine::ReadTopic(const char* where, const std::string& key) const {
-    const std::string sql =
-        std::string("SELECT number, id, title, grp, kind, html FROM topic WHERE ") + where;
-    Statement q(db_, sql.c_str());
+    Statement q(Prepared(
+        std::string("SELECT number, id, title, grp, kind, html FROM topic WHERE ") + where));
     q.Bind(1, key);
     if (!q.Step()) {
         return std::nullopt;
@@ -258,7 +292,7 @@ std::optional<Topic> TitleEngine::ReadTopic(const char* where, const std::string
     t.Group = static_cast<int>(q.Int(3));
     t.Kind = ParseTopicKind(q.Text(4)).value_or(TopicKind::Help);
     t.Html = q.Text(5);
-    Statement s(db_, "SELECT anchor, heading FROM section WHERE topic = ?1 ORDER BY ordinal");
+    Statement s(Prepared("SELECT anchor, heading FROM section WHERE topic = ?1 ORDER BY ordinal"));
     s.Bind(1, std::int64_t{t.Number});
     while (s.Step()) {
         t.Sections.push_back({s.Text(0), s.Text(1)});
@@ -297,26 +331,143 @@ std::vector<std::pair<std::int32_t, int>> TitleEngine::Contexts() const {
     return result;
 }
 
+namespace {
+
+char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+}
+
+bool WordChar(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 0x80 || (u >= '0' && u <= '9') || ((u | 0x20) >= 'a' && (u | 0x20) <= 'z');
+}
+
+// Where a word first starts in the text, case ignored (ASCII letters). Candidates are found
+// with memchr for the first letter in either case, so most of the text is skipped quickly.
+std::size_t FindWord(std::string_view text, std::string_view word) {
+    if (word.empty() || word.size() > text.size()) {
+        return std::string_view::npos;
+    }
+    const char lower = LowerAscii(word[0]);
+    const char upper = lower >= 'a' && lower <= 'z' ? static_cast<char>(lower - 32) : lower;
+    const char* const begin = text.data();
+    const char* const last = begin + (text.size() - word.size()) + 1; // one past the last start
+    auto next = [&](const char* from, char c) {
+        const void* hit = std::memchr(from, c, static_cast<std::size_t>(last - from));
+        return hit != nullptr ? static_cast<const char*>(hit) : last;
+    };
+    const char* nextLower = next(begin, lower);
+    const char* nextUpper = lower == upper ? last : next(begin, upper);
+    while (nextLower < last || nextUpper < last) {
+        const char* p = std::min(nextLower, nextUpper);
+        const bool atStart = p == begin || !WordChar(p[-1]);
+        std::size_t k = 1;
+        while (atStart && k < word.size() && LowerAscii(p[k]) == LowerAscii(word[k])) {
+            ++k;
+        }
+        const char* after = p + word.size();
+        if (atStart && k == word.size() &&
+            (after == text.data() + text.size() || !WordChar(*after))) {
+            return static_cast<std::size_t>(p - begin);
+        }
+        if (p == nextLower) {
+            nextLower = next(p + 1, lower);
+        } else {
+            nextUpper = next(p + 1, upper);
+        }
+    }
+    return std::string_view::npos;
+}
+
+bool Utf8Start(std::string_view text, std::size_t i) {
+    return i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+}
+
+// About a line of text around a word of the search, cut at spaces.
+std::string MakeExcerpt(std::string_view text, const std::vector<std::string>& words) {
+    constexpr std::size_t Before = 40;
+    constexpr std::size_t Length = 140;
+    // Every word of the search is in the text, so the first one found will do; looking for the
+    // earliest of all would read the whole text for each.
+    std::size_t at = std::string_view::npos;
+    for (const auto& w : words) {
+        at = FindWord(text, w);
+        if (at != std::string_view::npos) {
+            break;
+        }
+    }
+    if (at == std::string_view::npos) {
+        at = 0;
+    }
+    std::size_t start = at > Before ? at - Before : 0;
+    if (start > 0) {
+        const auto space = text.find(' ', start);
+        start = space != std::string_view::npos && space < at ? space + 1 : start;
+        while (!Utf8Start(text, start)) {
+            ++start;
+        }
+    }
+    std::size_t end = std::min(text.size(), start + Length);
+    if (end < text.size()) {
+        const auto space = text.rfind(' ', end);
+        end = space != std::string_view::npos && space > at ? space : end;
+        while (!Utf8Start(text, end)) {
+            --end;
+        }
+    }
+    std::string excerpt = start > 0 ? "…" : "";
+    excerpt.append(text.substr(start, end - start));
+    if (end < text.size()) {
+        excerpt += "…";
+    }
+    // One line, however many blocks of text the excerpt crosses.
+    for (char& c : excerpt) {
+        if (c == '\n' || c == '\r' || c == '\t') {
+            c = ' ';
+        }
+    }
+    return excerpt;
+}
+
+} // namespace
+
 std::vector<SearchHit> TitleEngine::Search(std::string_view text, int limit) const {
     std::vector<SearchHit> hits;
     const std::string query = SearchQuery(text);
     if (db_ == nullptr || query.empty()) {
         return hits;
     }
-    Statement q(db_, "SELECT t.number, t.id, t.title, snippet(search, 1, '', '', '…', 16) "
-                     "FROM search JOIN topic t ON t.number = search.rowid "
-                     "WHERE search MATCH ?1 ORDER BY bm25(search, 10.0, 1.0), t.number LIMIT ?2");
-    q.Bind(1, query);
-    q.Bind(2, std::int64_t{limit});
-    while (q.Step()) {
-        std::string excerpt = q.Text(3);
-        // One line, however many blocks of text the excerpt crosses.
-        for (char& c : excerpt) {
-            if (c == '\n' || c == '\r' || c == '\t') {
-                c = ' ';
-            }
+    std::vector<std::string> words;
+    for (std::size_t i = 0; i < query.size();) {
+        const auto open = query.find('"', i);
+        const auto close = open == std::string::npos ? open : query.find('"', open + 1);
+        if (close == std::string::npos) {
+            break;
         }
-        hits.push_back({static_cast<int>(q.Int(0)), q.Text(1), q.Text(2), std::move(excerpt)});
+        words.push_back(query.substr(open + 1, close - open - 1));
+        i = close + 1;
+    }
+    // The excerpt is cut from the text here: FTS5's snippet() re-reads every hit in full and
+    // costs many times the search itself.
+    // Ranked first on the index alone, then each hit read by its number: sorting whole texts
+    // along with their ranks would copy every one of them.
+    std::vector<int> numbers;
+    {
+        Statement ranked(Prepared("SELECT rowid FROM search WHERE search MATCH ?1 "
+                                  "ORDER BY bm25(search, 10.0, 1.0), rowid LIMIT ?2"));
+        ranked.Bind(1, query);
+        ranked.Bind(2, std::int64_t{limit});
+        while (ranked.Step()) {
+            numbers.push_back(static_cast<int>(ranked.Int(0)));
+        }
+    }
+    sqlite3_stmt* const row = Prepared("SELECT id, title, body FROM plain WHERE number = ?1");
+    for (const int number : numbers) {
+        Statement q(row);
+        q.Bind(1, std::int64_t{number});
+        if (q.Step()) {
+            hits.push_back({number, q.Text(0), q.Text(1), MakeExcerpt(q.View(2), words)});
+        }
     }
     return hits;
 }
@@ -347,8 +498,10 @@ ErrorCode WriteTitle(const std::string& path, TitleKind kind, std::string_view n
               "CREATE TABLE section(topic INTEGER NOT NULL, ordinal INTEGER NOT NULL, anchor "
               "TEXT NOT NULL, heading TEXT NOT NULL, PRIMARY KEY(topic, ordinal));"
               "CREATE TABLE context(number INTEGER PRIMARY KEY, topic INTEGER NOT NULL);"
-              "CREATE VIRTUAL TABLE search USING fts5(title, body, tokenize='unicode61 "
-              "remove_diacritics 2');",
+              "CREATE TABLE plain(number INTEGER PRIMARY KEY, id TEXT NOT NULL, title TEXT NOT "
+              "NULL, body TEXT NOT NULL);"
+              "CREATE VIRTUAL TABLE search USING fts5(title, body, content='plain', "
+              "content_rowid='number', tokenize='unicode61 remove_diacritics 2');",
               error)) {
         return fail(Err::DeviceIo);
     }
@@ -373,6 +526,7 @@ ErrorCode WriteTitle(const std::string& path, TitleKind kind, std::string_view n
         Statement section(db, "INSERT INTO section(topic, ordinal, anchor, heading) "
                               "VALUES(?1, ?2, ?3, ?4)");
         Statement context(db, "INSERT INTO context(number, topic) VALUES(?1, ?2)");
+        Statement plain(db, "INSERT INTO plain(number, title, body, id) VALUES(?1, ?2, ?3, ?4)");
         Statement search(db, "INSERT INTO search(rowid, title, body) VALUES(?1, ?2, ?3)");
         std::int64_t number = 0;
         for (const auto& t : topics) {
@@ -412,13 +566,17 @@ ErrorCode WriteTitle(const std::string& path, TitleKind kind, std::string_view n
                 }
                 context.Reset();
             }
-            search.Bind(1, number);
-            search.Bind(2, t.Title);
-            search.Bind(3, t.Text);
-            if (search.Run() != SQLITE_DONE) {
-                return fail(Err::DeviceIo);
+            // The index keeps no copy of its own: it reads its text from the plain table.
+            plain.Bind(4, t.Id);
+            for (Statement* table : {&plain, &search}) {
+                table->Bind(1, number);
+                table->Bind(2, t.Title);
+                table->Bind(3, t.Text);
+                if (table->Run() != SQLITE_DONE) {
+                    return fail(Err::DeviceIo);
+                }
+                table->Reset();
             }
-            search.Reset();
         }
     }
     if (!Exec(db, "COMMIT; INSERT INTO search(search) VALUES('optimize');", error)) {

@@ -13,7 +13,10 @@
 //         html TEXT NOT NULL)
 //   section(topic INTEGER, ordinal INTEGER, anchor TEXT, heading TEXT, PRIMARY KEY(topic, ordinal))
 //   context(number INTEGER PRIMARY KEY, topic INTEGER NOT NULL)
-//   search USING fts5(title, body)               rowid = topic number
+//   plain(number INTEGER PRIMARY KEY, id, title, body)  each topic as plain text, for the index
+//                                                and the search excerpts
+//   search USING fts5(title, body, content='plain', content_rowid='number')
+//                                                the full-text index over plain
 
 #include "services/ErrorCodes.h"
 
@@ -22,9 +25,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace tessaline {
 
@@ -97,12 +102,15 @@ public:
 
 private:
     std::optional<Topic> ReadTopic(const char* where, const std::string& key) const;
+    // Statements prepared once per open title.
+    sqlite3_stmt* Prepared(const std::string& sql) const;
 
     sqlite3* db_ = nullptr;
     TitleKind kind_ = TitleKind::Help;
     std::string name_;
     int contents_ = 1;
     int count_ = 0;
+    mutable std::unordered_map<std::string, sqlite3_stmt*> prepared_;
 };
 
 struct TitleTopicSource {
