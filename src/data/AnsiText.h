@@ -20,6 +20,9 @@ void AnsiToUtf8(std::string_view stored, std::pmr::string& utf8);
 // for the marker, otherwise the marker and the UTF-8 itself. Invalid UTF-8 sequences become U+FFFD.
 std::string Utf8ToAnsi(std::string_view utf8);
 
+// Appends one code point as UTF-8 (the caller keeps it a valid scalar value).
+void AppendUtf8(std::string& out, char32_t codePoint);
+
 // True when the text is valid UTF-8 (no overlongs, no surrogates, nothing above U+10FFFF).
 bool IsValidUtf8(std::string_view text);
 

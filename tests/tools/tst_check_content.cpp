@@ -2,6 +2,7 @@
 // edit of it, the syllable counter and reading grade, the JSON report, and the shipped content.
 
 #include "fixtures/Fixtures.h"
+#include "fixtures/ToolRun.h"
 
 #include <map>
 #include <QDir>
@@ -16,29 +17,8 @@
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-    QJsonObject json() const { return QJsonDocument::fromJson(out).object(); }
-    QStringList errLines() const {
-        return QString::fromUtf8(err).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
-};
-
-Run Tool(const QStringList& args, const QString& workingDir = {}) {
-    QProcess p;
-    if (!workingDir.isEmpty()) {
-        p.setWorkingDirectory(workingDir);
-    }
-    p.start(qEnvironmentVariable("TESSALINE_TOOL"), args);
-    if (!p.waitForStarted()) {
-        return {};
-    }
-    p.closeWriteChannel();
-    p.waitForFinished(60000);
-    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
-}
+using fixtures::Run;
+using fixtures::Tool;
 
 // The minimums lowered so that the small tree below can pass.
 const QStringList SmallLimits = {
@@ -130,7 +110,7 @@ std::map<QString, Syllables> Measure(const QStringList& texts) {
     }
     tree["checklist/activities.tsv"] = activities;
     WriteTree(dir.path(), tree);
-    const auto run = Tool({"check-content", "content", "--json"}, dir.path());
+    const auto run = Tool({"check-content", "content", "--json"}, {}, dir.path());
     std::map<QString, Syllables> measured;
     for (const auto& s : run.json()["statements"].toArray()) {
         const auto o = s.toObject();
@@ -174,7 +154,8 @@ private slots:
     }
 
     void validTreePasses() {
-        const auto run = Tool(QStringList{"check-content", "content"} + SmallLimits, tmp->path());
+        const auto run =
+            Tool(QStringList{"check-content", "content"} + SmallLimits, {}, tmp->path());
         QVERIFY2(run.err.isEmpty(), run.err.constData());
         QCOMPARE(run.exitCode, 0);
         QVERIFY(run.out.contains("No problems."));
@@ -182,7 +163,7 @@ private slots:
 
     // The numbers hold without the options: the small tree breaks them.
     void defaultsAreTheContentRules() {
-        const auto run = Tool({"check-content", "content"}, tmp->path());
+        const auto run = Tool({"check-content", "content"}, {}, tmp->path());
         QCOMPARE(run.exitCode, 1);
         const auto lines = run.errLines();
         QVERIFY(lines.contains("content/checklist/groups.tsv: 2 groups, at least 12"));
@@ -388,7 +369,8 @@ private slots:
             QVERIFY2(at >= 0, qPrintable(from));
             fixtures::WriteFile(path, text.replace(at, from.size(), to).toStdString());
         }
-        const auto run = Tool(QStringList{"check-content", "content"} + SmallLimits, tmp->path());
+        const auto run =
+            Tool(QStringList{"check-content", "content"} + SmallLimits, {}, tmp->path());
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.errLines().contains(expected), run.err.constData());
         // The report still comes, so that the numbers behind the problem can be seen.
@@ -449,7 +431,7 @@ private slots:
 
     void jsonReport() {
         const auto run =
-            Tool(QStringList{"check-content", "content", "--json"} + SmallLimits, tmp->path());
+            Tool(QStringList{"check-content", "content", "--json"} + SmallLimits, {}, tmp->path());
         QCOMPARE(run.exitCode, 0);
         const auto j = run.json();
         const auto counts = j["counts"].toObject();
@@ -502,11 +484,11 @@ private slots:
 
     void usage() {
         QFETCH(QStringList, args);
-        QCOMPARE(Tool(args, tmp->path()).exitCode, 2);
+        QCOMPARE(Tool(args, {}, tmp->path()).exitCode, 2);
     }
 
     void missingFolder() {
-        const auto run = Tool({"check-content", "nowhere"}, tmp->path());
+        const auto run = Tool({"check-content", "nowhere"}, {}, tmp->path());
         QCOMPARE(run.exitCode, 1);
         QVERIFY(run.err.contains("nowhere"));
     }

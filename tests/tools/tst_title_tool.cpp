@@ -2,6 +2,7 @@
 // content: what build-title refuses, and what dump-title and search-title read back.
 
 #include "fixtures/Fixtures.h"
+#include "fixtures/ToolRun.h"
 #include "viewer/TitleEngine.h"
 
 #include <QDir>
@@ -16,23 +17,8 @@
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-    QJsonDocument json() const { return QJsonDocument::fromJson(out); }
-};
-
-Run Tool(const QStringList& args) {
-    QProcess p;
-    p.start(qEnvironmentVariable("TESSALINE_TOOL"), args);
-    if (!p.waitForStarted()) {
-        return {};
-    }
-    p.closeWriteChannel();
-    p.waitForFinished(120000);
-    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
-}
+using fixtures::Run;
+using fixtures::Tool;
 
 void WriteText(const QString& path, const QByteArray& text) {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -175,7 +161,7 @@ void TestTitleTool::helpTitleReadsBack() {
     QVERIFY2(b.err.isEmpty(), b.err.constData());
     const auto d = dump(path("out.title"));
     QCOMPARE(d.exitCode, 0);
-    const auto j = d.json().object();
+    const auto j = d.json();
     QCOMPARE(j["kind"].toString(), QString("help"));
     const auto topics = j["topics"].toArray();
     QCOMPARE(topics.size(), 3);
@@ -224,7 +210,7 @@ void TestTitleTool::jobTitleReadsBack() {
     const auto b = buildJobs();
     QCOMPARE(b.exitCode, 0);
     QVERIFY2(b.err.isEmpty(), b.err.constData());
-    const auto j = dump(path("out.title")).json().object();
+    const auto j = dump(path("out.title")).json();
     QCOMPARE(j["kind"].toString(), QString("jobs"));
     QVERIFY(j["contexts"].toObject().isEmpty());
     const auto topics = j["topics"].toArray();
@@ -424,8 +410,8 @@ void TestTitleTool::searchRanksAndIgnoresQuerySyntax() {
     const auto r = Tool({"search-title", path("out.title"), text, "--json"});
     QCOMPARE(r.exitCode, 0);
     QVERIFY2(r.err.isEmpty(), r.err.constData());
-    QVERIFY(r.json().isArray());
-    const auto hits = r.json().array();
+    QVERIFY(r.jsonDocument().isArray());
+    const auto hits = r.jsonDocument().array();
     QStringList found;
     for (const auto& value : hits) {
         const auto h = value.toObject();
@@ -480,7 +466,7 @@ void TestTitleTool::shippedContentBuilds() {
                             "-o", path("Varnelo.mvb")});
     QVERIFY2(jobs.exitCode == 0, jobs.err.constData());
 
-    const auto jobTitle = Tool({"dump-title", path("Varnelo.mvb"), "--json"}).json().object();
+    const auto jobTitle = Tool({"dump-title", path("Varnelo.mvb"), "--json"}).json();
     const auto topics = jobTitle["topics"].toArray();
     const auto jobLines = QString::fromUtf8(fixtures::ReadFile(source + "/checklist/jobs.tsv"))
                               .split('\n', Qt::SkipEmptyParts);
@@ -508,7 +494,7 @@ void TestTitleTool::shippedContentBuilds() {
     }
 
     // Each number of the writers' table opens the topic the table names, and no other.
-    const auto helpTitle = Tool({"dump-title", path("Wendlar.Hlp"), "--json"}).json().object();
+    const auto helpTitle = Tool({"dump-title", path("Wendlar.Hlp"), "--json"}).json();
     const auto contexts = helpTitle["contexts"].toObject();
     const QRegularExpression row(R"(^\| (\d+) \| ([a-z0-9-]+) \|)",
                                  QRegularExpression::MultilineOption);
@@ -529,8 +515,8 @@ void TestTitleTool::shippedContentBuilds() {
     if (!QFile::exists(built + "/Wendlar.Hlp") || !QFile::exists(built + "/Varnelo.mvb")) {
         QSKIP("the titles are not part of this build");
     }
-    QCOMPARE(Tool({"dump-title", built + "/Wendlar.Hlp", "--json"}).json().object(), helpTitle);
-    QCOMPARE(Tool({"dump-title", built + "/Varnelo.mvb", "--json"}).json().object(), jobTitle);
+    QCOMPARE(Tool({"dump-title", built + "/Wendlar.Hlp", "--json"}).json(), helpTitle);
+    QCOMPARE(Tool({"dump-title", built + "/Varnelo.mvb", "--json"}).json(), jobTitle);
 }
 
 QTEST_GUILESS_MAIN(TestTitleTool)

@@ -1,6 +1,7 @@
 // tessaline-tool run as a person would run it: files in, JSON or messages out, exit codes.
 
 #include "fixtures/Fixtures.h"
+#include "fixtures/ToolRun.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -10,27 +11,10 @@
 #include <QtTest>
 
 using fixtures::Image;
+using fixtures::Run;
+using fixtures::Tool;
 
 namespace {
-
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-    QJsonObject json() const { return QJsonDocument::fromJson(out).object(); }
-};
-
-Run Tool(const QStringList& args, const QByteArray& input = {}) {
-    QProcess p;
-    p.start(qEnvironmentVariable("TESSALINE_TOOL"), args);
-    if (!p.waitForStarted()) {
-        return {};
-    }
-    p.write(input);
-    p.closeWriteChannel();
-    p.waitForFinished(60000);
-    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
-}
 
 void WriteText(const QString& path, const QByteArray& text) {
     fixtures::WriteFile(path, text.toStdString());

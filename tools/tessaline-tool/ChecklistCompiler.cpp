@@ -3,6 +3,7 @@
 #include "data/AnsiText.h"
 #include "data/ByteIo.h"
 #include "data/DataModel.h"
+#include "Text.h"
 #include "TextWidth.h"
 
 #include <algorithm>
@@ -29,24 +30,7 @@ std::vector<std::string> SplitTabs(const std::string& line) {
     }
 }
 
-std::string Trim(std::string_view s) {
-    const auto b = s.find_first_not_of(" \r");
-    if (b == std::string_view::npos) {
-        return {};
-    }
-    const auto e = s.find_last_not_of(" \r");
-    return std::string(s.substr(b, e - b + 1));
-}
-
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) {
-        return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-    });
-    return out;
-}
-
-bool ParseNumber(const std::string& text, std::int16_t& value) {
+bool ParseNumber(std::string_view text, std::int16_t& value) {
     const auto* end = text.data() + text.size();
     const auto r = std::from_chars(text.data(), end, value);
     return r.ec == std::errc() && r.ptr == end;

@@ -1,6 +1,7 @@
 #include "ContentCheck.h"
 
 #include "data/AnsiText.h"
+#include "Text.h"
 
 #include <algorithm>
 #include <array>
@@ -61,24 +62,6 @@ bool IsApostrophe(char32_t c) {
 }
 bool IsHyphen(char32_t c) {
     return c == '-' || c == 0x2010 || c == 0x2011;
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 // The plain lowercase letter an accented Latin letter is read as; other letters read as a
@@ -420,22 +403,6 @@ int PartSyllables(std::string_view part) {
 
 // ---------------------------------------------------------------------------------------------
 // Files
-
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) {
-        return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-    });
-    return out;
-}
-
-std::string_view Trim(std::string_view s) {
-    const auto b = s.find_first_not_of(" \t");
-    if (b == std::string_view::npos) {
-        return {};
-    }
-    return s.substr(b, s.find_last_not_of(" \t") - b + 1);
-}
 
 struct TextFile {
     std::string text;
