@@ -3,6 +3,7 @@
 
 #include "data/ByteIo.h"
 #include "data/DataFile.h"
+#include "RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -100,45 +101,13 @@ BENCHMARK(BM_RecordFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadDataFile)->Unit(benchmark::kMillisecond);
 
 // Prints the load's cost as a multiple of the raw read after the usual table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs) {
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
-                const auto name = r.benchmark_name();
-                if (name.starts_with("BM_RawRead")) {
-                    raw_ = r.GetAdjustedRealTime();
-                } else if (name.starts_with("BM_LoadDataFile")) {
-                    load_ = r.GetAdjustedRealTime();
-                } else if (name.starts_with("BM_RecordFloor")) {
-                    records_ = r.GetAdjustedRealTime();
-                }
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        if (raw_ > 0 && load_ > 0) {
-            std::printf("BM_LoadDataFile / BM_RawRead = %.2f (goal: at most 2.0)\n", load_ / raw_);
-            if (records_ > 0) {
-                std::printf("BM_RecordFloor / BM_RawRead = %.2f (the records alone, no file)\n",
-                            records_ / raw_);
-            }
-        }
-    }
-
-private:
-    double raw_ = 0;
-    double load_ = 0;
-    double records_ = 0;
-};
 
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::RatioReporter reporter({{"BM_LoadDataFile", "BM_RawRead", "goal: at most 2.0"},
+                                   {"BM_RecordFloor", "BM_RawRead", "the records alone, no file"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     std::filesystem::remove(SyntheticFile());

@@ -1,6 +1,7 @@
 // Searching the job-information title, against the floor of the bare full-text query on the same
 // database. Run: bench_title [TITLE]; the ratio is printed at the end.
 
+#include "RatioReporter.h"
 #include "viewer/TitleEngine.h"
 
 #include <benchmark/benchmark.h>
@@ -64,33 +65,6 @@ void BM_FtsFloor(benchmark::State& state) {
 BENCHMARK(BM_FtsFloor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Search)->Unit(benchmark::kMicrosecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs) {
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
-                const auto name = r.benchmark_name();
-                if (name.starts_with("BM_FtsFloor")) {
-                    floor_ = r.GetAdjustedRealTime();
-                } else if (name.starts_with("BM_Search")) {
-                    search_ = r.GetAdjustedRealTime();
-                }
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        if (floor_ > 0 && search_ > 0) {
-            std::printf("BM_Search / BM_FtsFloor = %.2f (goal: at most 2.0)\n", search_ / floor_);
-        }
-    }
-
-private:
-    double floor_ = 0;
-    double search_ = 0;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -98,7 +72,7 @@ int main(int argc, char** argv) {
     if (argc > 1) {
         TitlePath() = argv[1];
     }
-    RatioReporter reporter;
+    bench::RatioReporter reporter({{"BM_Search", "BM_FtsFloor", "goal: at most 2.0"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
