@@ -1,5 +1,7 @@
 #include "ui/HelpWindow.h"
 
+#include "ui/Art.h"
+
 #include <algorithm>
 #include <QAction>
 #include <QApplication>
@@ -94,6 +96,7 @@ bool DefaultPrinterChooser(QWidget* parent, QPrinter& printer) {
 HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName("HelpWindow");
     setWindowTitle(tr("Tessaline Help"));
+    setWindowIcon(ProgramIcon());
     resize(720, 560);
 
     contents_ = new QPushButton(tr("&Contents"), this);

@@ -95,6 +95,9 @@ void TestHelpWindow::opensTheTopicOfAContextNumber() {
     help->ShowHelpContents();
     QCOMPARE(w->currentTitle(), QString("Contents"));
     QVERIFY(reporting->messages.asked.empty());
+    // The program icon is drawn from its SVG at any size.
+    QVERIFY(!w->windowIcon().pixmap(256, 256).isNull());
+    QCOMPARE(w->windowIcon().pixmap(256, 256).size(), QSize(256, 256));
 }
 
 void TestHelpWindow::unknownNumberShowsTheContentsAndSaysSo() {

@@ -1,0 +1,10 @@
+#include "ui/Art.h"
+
+namespace tessaline::ui {
+
+QIcon ProgramIcon() {
+    static const QIcon icon(ArtPath("tessaline"));
+    return icon;
+}
+
+} // namespace tessaline::ui

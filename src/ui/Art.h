@@ -1,0 +1,17 @@
+#pragma once
+// The artwork built into the program: the button faces and the program icon, as SVG.
+
+#include <QIcon>
+#include <QString>
+
+namespace tessaline::ui {
+
+// ":/art/<name>.svg", for example ArtPath("help") for the Help face.
+inline QString ArtPath(const QString& name) {
+    return ":/art/" + name + ".svg";
+}
+
+// The program icon (a person at a desk), drawn crisp at every size.
+QIcon ProgramIcon();
+
+} // namespace tessaline::ui
