@@ -2,6 +2,7 @@
 
 #include "data/AnsiText.h"
 #include "Text.h"
+#include "TitleCompiler.h"
 
 #include <algorithm>
 #include <array>
@@ -586,10 +587,14 @@ std::string FormatLimit(double value) {
 // ---------------------------------------------------------------------------------------------
 // The rules
 
-constexpr std::array<std::string_view, 7> Sections = {
-    "Nature of the Work", "Working Conditions", "Employment",       "Training and Qualifications",
-    "Job Outlook",        "Earnings",           "More Information",
-};
+// The job page's sections, as the title compiler knows them.
+constexpr auto Sections = [] {
+    std::array<std::string_view, JobSections.size()> headings{};
+    for (std::size_t i = 0; i < JobSections.size(); ++i) {
+        headings[i] = JobSections[i].heading;
+    }
+    return headings;
+}();
 
 void CheckChecklistNumbers(const Checklist& list, const ContentLimits& limits,
                            ContentReport& report, std::vector<Problem>& problems) {
@@ -856,14 +861,6 @@ void CheckJobPages(const Checklist& list, const std::filesystem::path& jobsDir,
                                     ", which is not in groups.tsv"});
         }
     }
-}
-
-std::optional<int> ParseContextNumber(std::string_view text) {
-    if (text.empty() || text.size() > 9 ||
-        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        return std::nullopt;
-    }
-    return std::stoi(std::string(text));
 }
 
 void CheckHelp(const std::filesystem::path& helpDir, ContentReport& report,

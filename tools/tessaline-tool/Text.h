@@ -2,6 +2,8 @@
 // Small text helpers the content tools share.
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +24,24 @@ inline std::string_view Trim(std::string_view s, std::string_view blanks = " \t\
         return {};
     }
     return s.substr(b, s.find_last_not_of(blanks) - b + 1);
+}
+
+// A help context number: a positive whole number that fits 32 bits, digits only.
+inline std::optional<std::int32_t> ParseContextNumber(std::string_view text) {
+    if (text.empty() || text.size() > 10) {
+        return std::nullopt;
+    }
+    std::int64_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        value = value * 10 + (c - '0');
+    }
+    if (value < 1 || value > INT32_MAX) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(value);
 }
 
 } // namespace tessaline::tool

@@ -420,23 +420,13 @@ std::optional<std::vector<std::int32_t>> ReadContexts(const SourceFile& src,
             const auto comma = list.find(',', start);
             const auto item =
                 Trim(list.substr(start, comma == std::string_view::npos ? comma : comma - start));
-            std::int64_t value = 0;
-            bool digits = !item.empty();
-            for (const char c : item) {
-                if (c < '0' || c > '9') {
-                    digits = false;
-                    break;
-                }
-                value = std::min<std::int64_t>(value * 10 + (c - '0'),
-                                               std::int64_t{std::numeric_limits<int>::max()} + 1);
-            }
-            if (!digits || value < 1 || value > std::numeric_limits<std::int32_t>::max()) {
+            if (const auto value = ParseContextNumber(item)) {
+                numbers.push_back(*value);
+            } else {
                 problems.push_back({src.File(), 1,
                                     "context number \"" + std::string(item) +
                                         "\" is not a positive whole number (up to 2147483647)"});
                 ok = false;
-            } else {
-                numbers.push_back(static_cast<std::int32_t>(value));
             }
             if (comma == std::string_view::npos) {
                 break;
