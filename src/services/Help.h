@@ -8,6 +8,9 @@
 
 namespace tessaline {
 
+// The property that names the help topic of a control, window or menu item (an integer).
+inline constexpr const char* HelpContextProperty = "helpContext";
+
 class Help {
 public:
     virtual ~Help() = default;

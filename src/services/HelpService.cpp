@@ -37,6 +37,10 @@ void HelpService::InitHelp(const std::string& helpFile) {
     }
 }
 
+ui::HelpWindow* HelpService::Window() const {
+    return window_;
+}
+
 ui::HelpWindow* HelpService::EnsureWindow() {
     if (!window_) {
         window_ = new ui::HelpWindow; // a top-level of its own, so modal dialogs leave it usable

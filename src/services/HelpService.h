@@ -18,8 +18,6 @@ namespace ui {
 class HelpWindow;
 }
 
-inline constexpr const char* HelpContextProperty = "helpContext";
-
 class HelpService : public QObject, public Help {
     Q_OBJECT
 public:
@@ -32,7 +30,7 @@ public:
     void CloseHelp() override;
 
     // The help window, or null before help was first asked for.
-    ui::HelpWindow* Window() const { return window_; }
+    ui::HelpWindow* Window() const;
 
     // The context number F1 would ask for now; 0 for none.
     static std::int32_t ContextForFocus();

@@ -19,3 +19,18 @@ QSize TwipsSize(int width, int height);
 QPoint TwipsPoint(int x, int y);
 
 } // namespace tessaline::ui
+
+class QWidget;
+
+namespace tessaline::ui {
+
+// A control's place in twips, relative to its container's client area. The widget keeps the
+// twips it was given, so layout code reads back exactly what it set, free of pixel rounding.
+void SetTwipsGeometry(QWidget& widget, int left, int top, int width, int height);
+QRect TwipsGeometry(const QWidget& widget);
+void SetTwipsLeft(QWidget& widget, int left);
+void SetTwipsTop(QWidget& widget, int top);
+void SetTwipsWidth(QWidget& widget, int width);
+void SetTwipsHeight(QWidget& widget, int height);
+
+} // namespace tessaline::ui

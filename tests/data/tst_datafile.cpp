@@ -1,60 +1,16 @@
 #include "data/DataFile.h"
+#include "fixtures/DataImage.h"
 #include "fixtures/Fixtures.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace tessaline;
+using fixtures::BuildSample;
 using fixtures::Image;
+using fixtures::SampleFile;
 
 namespace {
-
-// A small data file laid out like the shipped one: header, activities, job texts, groups.
-struct SampleFile {
-    Image image;
-    std::vector<std::int32_t> jobPos; // position of each job text
-    std::int32_t groupTablePos = 0;
-};
-
-// jobs are stored raw (Windows-1252); links index into jobs.
-SampleFile BuildSample(const std::vector<std::pair<std::string, std::vector<int>>>& activities,
-                       const std::vector<std::string>& jobs,
-                       const std::vector<std::tuple<int, std::string, std::vector<int>>>& groups) {
-    // First pass to learn where the job texts start.
-    std::size_t size = 12;
-    for (const auto& [text, links] : activities) {
-        size += 2 + text.size() + 2 + 4 * links.size();
-    }
-    SampleFile s;
-    std::int32_t pos = static_cast<std::int32_t>(size + 1);
-    for (const auto& j : jobs) {
-        s.jobPos.push_back(pos);
-        pos += static_cast<std::int32_t>(2 + j.size());
-    }
-    s.groupTablePos = pos;
-    Image& im = s.image;
-    im.i32(s.groupTablePos)
-        .i16(static_cast<int>(groups.size()))
-        .i16(0)
-        .i16(static_cast<int>(jobs.size()))
-        .i16(static_cast<int>(activities.size()));
-    for (const auto& [text, links] : activities) {
-        im.str(text).i16(static_cast<int>(links.size()));
-        for (const int l : links) {
-            im.i32(s.jobPos[static_cast<std::size_t>(l)]);
-        }
-    }
-    for (const auto& j : jobs) {
-        im.str(j);
-    }
-    for (const auto& [number, name, members] : groups) {
-        im.i16(number).str(name).i16(static_cast<int>(members.size()));
-        for (const int m : members) {
-            im.i32(s.jobPos[static_cast<std::size_t>(m)]);
-        }
-    }
-    return s;
-}
 
 SampleFile Standard() {
     return BuildSample(

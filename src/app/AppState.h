@@ -1,0 +1,52 @@
+#pragma once
+// The application-wide state under its system names. Main owns the one instance and hands a
+// reference to every window; tests build their own.
+
+#include "data/DataModel.h"
+#include "data/SurveyFile.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace tessaline {
+
+inline constexpr std::string_view ProductName = "Tessaline";
+inline constexpr std::string_view HelpFileName = "Wendlar.Hlp";
+
+namespace PrintWhat {
+inline constexpr int Results = 1;
+inline constexpr int SurveyForm = 2;
+} // namespace PrintWhat
+
+struct AppState {
+    std::string DefaultMessageTitle;
+    std::string AppDirectoryPath; // with a trailing separator
+    bool StartingUp = false;
+
+    // The data file's header and activity table; the answers live in the activities.
+    DataFileContents Data;
+
+    int VisibleRows = 0;
+    int TopIndex = 0;
+    int CurrentRow = 0;
+    int CurrentColumn = 0;
+    bool GridBusy = false;
+
+    bool DataChanged = false;
+    std::string SurveyFileName;
+    int ResultCount = 0;
+    PersonalDetails PersonalInfo;
+    int PrintMode = 0;
+
+    int ActivityCount() const { return Data.ActivityCount; }
+    std::span<ActivityRecord> Activities() { return Data.Activities; }
+    std::span<const ActivityRecord> Activities() const { return Data.Activities; }
+    // 1-based, as the activities are numbered.
+    ActivityRecord& Activity(int i) { return Data.Activities.at(static_cast<std::size_t>(i - 1)); }
+    const ActivityRecord& Activity(int i) const {
+        return Data.Activities.at(static_cast<std::size_t>(i - 1));
+    }
+};
+
+} // namespace tessaline

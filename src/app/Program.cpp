@@ -1,0 +1,100 @@
+#include "app/Program.h"
+
+#include "services/Paths.h"
+#include "services/Placement.h"
+#include "services/SingleInstance.h"
+#include "ui/Art.h"
+#include "ui/Interest_Spread_Frm.h"
+#include "ui/kit/Style.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QWindow>
+
+namespace tessaline {
+
+namespace {
+
+constexpr const char* UnableToLoadText =
+    "Unable to load Tessaline.  Please check available memory or reinstall Tessaline.";
+
+// A window manager maximises a window as it maps it; wait for the window to come on screen, so
+// the grid is laid out for the room the window really has.
+void WaitUntilExposed(QWidget& window) {
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 1000 &&
+           (window.windowHandle() == nullptr || !window.windowHandle()->isExposed())) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+Program::Program(std::string appDirectory) {
+    state_.AppDirectoryPath = appDirectory.empty() ? AppDirectory() : std::move(appDirectory);
+    AddBackslash(state_.AppDirectoryPath);
+    window_ = std::make_unique<ui::Interest_Spread_Frm>(
+        state_, WindowServices{reporter_, messages_, fileDialogs_, help_, busy_});
+}
+
+Program::~Program() = default;
+
+Program::Started Program::Start() {
+    state_.DefaultMessageTitle = std::string(ProductName);
+    messages_.SetDefaultTitle(state_.DefaultMessageTitle);
+    state_.StartingUp = true;
+    busy_.SetBusy(true);
+    bool dataFailed = false;
+    const bool loaded = LoadFormChecked(busy_, reporter_, [&] {
+        dataFailed = !window_->Load();
+        return dataFailed ? Err::FormUnloadedDuringLoad : Err::None;
+    });
+    if (dataFailed) {
+        busy_.SetBusy(false);
+        return Started::DataFileFailed;
+    }
+    if (!loaded) {
+        busy_.SetBusy(false);
+        messages_.ShowMessage(UnableToLoadText, Mb::IconStop + Mb::Ok, "");
+        return Started::WindowFailed;
+    }
+    help_.InitHelp(state_.AppDirectoryPath + std::string(HelpFileName));
+    QCoreApplication::processEvents();
+    window_->move(0, 0);
+    window_->showMaximized();
+    WaitUntilExposed(*window_);
+    window_->FitToShownClientArea();
+    state_.StartingUp = false;
+    busy_.SetBusy(false);
+    return Started::Running;
+}
+
+int Main(int argc, char** argv) {
+    if (argc > 0) {
+        SetProgramPathHint(argv[0]);
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QString::fromUtf8(ProductName.data(), ProductName.size()));
+    ui::kit::ApplyProgramStyle(app);
+    QApplication::setWindowIcon(ui::ProgramIcon());
+
+    SingleInstance instance(QApplication::applicationName());
+    if (!instance.ActivatePreviousInstance()) {
+        return 0;
+    }
+    Program program;
+    QObject::connect(&instance, &SingleInstance::activationRequested, &program.Window(),
+                     [&program] { program.Window().ComeForward(); });
+    switch (program.Start()) {
+    case Program::Started::Running:
+        return QApplication::exec();
+    case Program::Started::DataFileFailed:
+    case Program::Started::WindowFailed:
+        break;
+    }
+    return 1;
+}
+
+} // namespace tessaline

@@ -1,0 +1,50 @@
+#pragma once
+// New, Open, Save and Save As, and the question asked before unsaved answers would be lost.
+
+#include <string>
+
+namespace tessaline {
+
+struct AppState;
+struct WindowServices;
+class ChecklistGrid;
+struct FileDialogRequest;
+
+namespace ui {
+class Interest_Spread_Frm;
+}
+
+inline constexpr const char* SurveyFilter = "Tessaline (.ITC)|*.ITC";
+
+FileDialogRequest OpenSurveyRequest(const std::string& fileName);
+FileDialogRequest SaveSurveyRequest(const std::string& fileName);
+
+class SurveyCommands {
+public:
+    SurveyCommands(ui::Interest_Spread_Frm& window, AppState& state, WindowServices& services,
+                   ChecklistGrid& grid);
+
+    bool NewSurvey();
+    bool OpenSurvey(std::string fileName);
+    bool SaveSurvey(const std::string& fileName);
+    bool AskOpenFileName(std::string& fileName);
+    bool AskSaveFileName(std::string& fileName);
+    // True when the caller may go on and drop the current answers.
+    bool ConfirmSaveChanges();
+
+    // The File menu's commands.
+    void CmdNewSurvey();
+    void CmdOpenSurvey();
+    void CmdSaveSurvey();
+    void CmdSaveSurveyAs();
+
+private:
+    void ForgetResults();
+
+    ui::Interest_Spread_Frm& w_;
+    AppState& state_;
+    WindowServices& services_;
+    ChecklistGrid& grid_;
+};
+
+} // namespace tessaline

@@ -1,0 +1,126 @@
+#include "ui/About_Frm.h"
+
+#include "services/Help.h"
+#include "services/Placement.h"
+#include "services/SystemInfo.h"
+#include "ui/Art.h"
+#include "ui/Twips.h"
+#include "ui/kit/SSCommand.h"
+#include "ui/kit/SSPanel.h"
+
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+
+namespace tessaline::ui {
+
+namespace {
+
+QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top, int width,
+                  int height) {
+    auto* label = new QLabel(text, parent);
+    SetTwipsGeometry(*label, left, top, width, height);
+    return label;
+}
+
+void MakeBlue(QLabel& label) {
+    QPalette p = label.palette();
+    p.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    label.setPalette(p);
+}
+
+// Sized to its text: the width follows the caption, the left edge stays.
+void FitWidthToText(QLabel& label) {
+    const QRect t = TwipsGeometry(label);
+    SetTwipsGeometry(label, t.x(), t.y(), PixelsToTwips(label.sizeHint().width()), t.height());
+}
+
+} // namespace
+
+About_Frm::About_Frm(QWidget* parent) : About_Frm(GetSystemInfo(), parent) {}
+
+About_Frm::About_Frm(const SystemInfo& info, QWidget* parent) : QDialog(parent) {
+    setObjectName("About_Frm");
+    setWindowTitle("About Tessaline");
+    setProperty(HelpContextProperty, 400);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowModality(Qt::WindowModal);
+    Build();
+    FitFormToControl(*this, *Panel_About);
+    CenterForm(*this);
+    ShowSystemInfo(info);
+}
+
+void About_Frm::Build() {
+    Panel_About = new kit::SSPanel(this);
+    SetTwipsGeometry(*Panel_About, 0, 0, 6015, 3615);
+
+    Image1 = new QLabel(Panel_About);
+    SetTwipsGeometry(*Image1, 360, 360, 480, 480);
+    Image1->setPixmap(ProgramIcon().pixmap(Image1->size()));
+    Image1->setAccessibleName("Tessaline");
+
+    Label4 = MakeLabel(Panel_About, "Tessaline 1.01", 960, 360, 4935, 375);
+    QFont title = Label4->font();
+    title.setPointSizeF(18);
+    Label4->setFont(title);
+    Label4->setAlignment(Qt::AlignCenter);
+    MakeBlue(*Label4);
+
+    Cmd_Ok = new kit::SSCommand(Panel_About);
+    Cmd_Ok->setText("OK");
+    Cmd_Ok->setFace(ArtPath("ok"));
+    SetTwipsGeometry(*Cmd_Ok, 2850, 1560, 1215, 615);
+    Cmd_Ok->setProperty(HelpContextProperty, 910);
+    connect(Cmd_Ok, &QAbstractButton::clicked, this, &QDialog::accept);
+
+    Line1 = new QFrame(Panel_About);
+    Line1->setFrameShape(QFrame::HLine);
+    Line1->setFrameShadow(QFrame::Sunken);
+    Line1->setLineWidth(1);
+    SetTwipsGeometry(*Line1, 240, 2400 - 15, 5760 - 240, 30);
+
+    Label5 = MakeLabel(Panel_About, "Windows Version:", 1080, 2640, 1530, 195);
+    Label2 = MakeLabel(Panel_About, "Memory:", 1080, 2880, 720, 195);
+    Label3 = MakeLabel(Panel_About, "System Resources:", 1080, 3120, 1635, 195);
+    Lbl_Mode = MakeLabel(Panel_About, "Windows version and mode", 3000, 2640, 2340, 195);
+    Lbl_Memory = MakeLabel(Panel_About, "Available memory", 3000, 2880, 1485, 195);
+    Lbl_Resources = MakeLabel(Panel_About, "Available resources", 3000, 3120, 1680, 195);
+    for (QLabel* caption : {Label5, Label2, Label3}) {
+        FitWidthToText(*caption);
+    }
+    for (QLabel* value : {Lbl_Mode, Lbl_Memory, Lbl_Resources}) {
+        MakeBlue(*value);
+    }
+    Cmd_Ok->setFocus();
+}
+
+void About_Frm::ShowSystemInfo(const SystemInfo& info) {
+    Lbl_Mode->setText(QString::fromStdString(ModeLine(info.Version, info.Mode)));
+    Lbl_Memory->setText(QString::fromStdString(MemoryLine(info.FreeMemory)));
+    Lbl_Resources->setText(QString::fromStdString(ResourcesLine(info.FreeResources)));
+    for (QLabel* value : {Lbl_Mode, Lbl_Memory, Lbl_Resources}) {
+        FitWidthToText(*value);
+        // A long system name must not run off the panel.
+        const QRect t = TwipsGeometry(*value);
+        const int room = TwipsGeometry(*Panel_About).width() - 120 - t.x();
+        if (t.width() > room) {
+            value->setText(value->fontMetrics().elidedText(value->text(), Qt::ElideRight,
+                                                            TwipsToPixels(room)));
+            value->setToolTip(QString::fromStdString(ModeLine(info.Version, info.Mode)));
+            SetTwipsGeometry(*value, t.x(), t.y(), room, t.height());
+        }
+    }
+}
+
+void About_Frm::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return ||
+        event->key() == Qt::Key_Enter) {
+        accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace tessaline::ui

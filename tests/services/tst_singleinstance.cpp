@@ -1,0 +1,363 @@
+#include "services/SingleInstance.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <QApplication>
+#include <QDateTime>
+#include <QDialog>
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace tessaline;
+
+namespace {
+
+const QString Product = QStringLiteral("Tessaline");
+constexpr int ChildTimeoutMs = 20000;
+
+// The test program run again as one more copy of the product:
+//   --instance-child <directory> serve|crash [start at, ms since the epoch]
+// It prints "first" or "second". A first copy that serves prints "activation" for each later copy
+// and runs until it is ended; one that crashes ends at once, leaving its lock and socket behind.
+int RunChild(const QStringList& args) {
+    const QString directory = args.value(2);
+    const QString mode = args.value(3);
+    if (args.size() > 4) {
+        const qint64 startAt = args.value(4).toLongLong();
+        while (QDateTime::currentMSecsSinceEpoch() < startAt) {
+            ::usleep(1000);
+        }
+    }
+    SingleInstance instance(Product, directory);
+    const bool first = instance.ActivatePreviousInstance();
+    QTextStream out(stdout);
+    out << (first ? "first" : "second") << Qt::endl;
+    if (!first) {
+        return 0;
+    }
+    if (mode == u"crash") {
+        std::_Exit(0);
+    }
+    QObject::connect(&instance, &SingleInstance::activationRequested,
+                     [&out] { out << "activation" << Qt::endl; });
+    QTimer::singleShot(60000, qApp, &QCoreApplication::quit); // should the test forget it
+    return QCoreApplication::exec();
+}
+
+class Child {
+public:
+    explicit Child(const QString& directory, const QString& mode, qint64 startAt = 0) {
+        QStringList args{"--instance-child", directory, mode};
+        if (startAt > 0) {
+            args << QString::number(startAt);
+        }
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start(QCoreApplication::applicationFilePath(), args);
+        process_.waitForStarted();
+        pid_ = process_.processId();
+    }
+    ~Child() {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished();
+        }
+    }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    // Keeps the event loop running, so that a first copy in this process can answer meanwhile.
+    bool WaitForEnd() {
+        if (process_.state() == QProcess::NotRunning) {
+            return true;
+        }
+        QSignalSpy ended(&process_, &QProcess::finished);
+        return ended.wait(ChildTimeoutMs);
+    }
+    bool Running() const { return process_.state() != QProcess::NotRunning; }
+    QStringList Lines() {
+        output_ += process_.readAllStandardOutput();
+        return QString::fromUtf8(output_).split(u'\n', Qt::SkipEmptyParts);
+    }
+    // Still known after the process has ended.
+    qint64 Pid() const { return pid_; }
+
+private:
+    QProcess process_;
+    QByteArray output_;
+    qint64 pid_ = 0;
+};
+
+// A socket file such as a copy that crashed leaves: bound once, nobody listening.
+bool MakeDeadSocketFile(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (static_cast<std::size_t>(native.size()) >= sizeof address.sun_path) {
+        return false;
+    }
+    std::memcpy(address.sun_path, native.constData(), static_cast<std::size_t>(native.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0) {
+        return false;
+    }
+    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound;
+}
+
+} // namespace
+
+class TestSingleInstance : public QObject {
+    Q_OBJECT
+private slots:
+    void laterCopyHandsOver();
+    void namesArePerUserAndProduct();
+    void socketIsUserOnly();
+    void leftoversOfACrashAreRecovered_data();
+    void leftoversOfACrashAreRecovered();
+    void strayPeersAreDropped_data();
+    void strayPeersAreDropped();
+    void simultaneousStartsLeaveOne_data();
+    void simultaneousStartsLeaveOne();
+    void bringForward();
+};
+
+void TestSingleInstance::laterCopyHandsOver() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QWidget window;
+    window.showMinimized();
+
+    auto first = std::make_unique<SingleInstance>(Product, dir.path());
+    QSignalSpy asked(first.get(), &SingleInstance::activationRequested);
+    connect(first.get(), &SingleInstance::activationRequested, &window,
+            [&window] { BringForward(window); });
+    QVERIFY(first->ActivatePreviousInstance());
+    QVERIFY(first->ActivatePreviousInstance()); // asking again changes nothing
+    QCOMPARE(asked.count(), 0);
+
+    {
+        SingleInstance second(Product, dir.path());
+        QVERIFY(!second.ActivatePreviousInstance());
+    }
+    QCOMPARE(asked.count(), 1);
+    QVERIFY(!window.isMinimized());
+
+    Child other(dir.path(), "serve");
+    QVERIFY(other.WaitForEnd());
+    QCOMPARE(other.Lines(), QStringList{"second"});
+    QCOMPARE(asked.count(), 2);
+
+    // Ending takes the lock and the socket away; the next copy is first again.
+    const QString lockPath = first->LockFilePath();
+    const QString socketPath = first->SocketPath();
+    first.reset();
+    QVERIFY(!QFileInfo::exists(lockPath));
+    QVERIFY(!QFileInfo::exists(socketPath));
+    Child next(dir.path(), "crash");
+    QVERIFY(next.WaitForEnd());
+    QCOMPARE(next.Lines(), QStringList{"first"});
+}
+
+void TestSingleInstance::namesArePerUserAndProduct() {
+    QTemporaryDir dir;
+    SingleInstance tessaline(Product, dir.path());
+    SingleInstance other(QStringLiteral("Other Program"), dir.path());
+    QVERIFY(tessaline.ActivatePreviousInstance());
+    QVERIFY(other.ActivatePreviousInstance()); // a different product does not meet this one
+
+    const SingleInstance climbing(QStringLiteral("../../etc/x"), dir.path());
+    const QString uid = QString::number(::getuid());
+    for (const QString& path : {tessaline.LockFilePath(), tessaline.SocketPath(),
+                                climbing.LockFilePath(), climbing.SocketPath()}) {
+        QCOMPARE(QFileInfo(path).absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
+        QVERIFY2(QFileInfo(path).fileName().contains(uid), qPrintable(path));
+    }
+    QVERIFY(tessaline.LockFilePath() != other.LockFilePath());
+    QVERIFY(tessaline.SocketPath() != other.SocketPath());
+
+    // A directory that does not exist yet is made, for the user alone.
+    SingleInstance deeper(Product, dir.path() + "/made");
+    QVERIFY(deeper.ActivatePreviousInstance());
+    QVERIFY(QFileInfo::exists(deeper.SocketPath()));
+    QCOMPARE(QFileInfo(dir.path() + "/made").permissions() &
+                 (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                  QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther),
+             QFileDevice::Permissions{});
+}
+
+void TestSingleInstance::socketIsUserOnly() {
+    QTemporaryDir dir;
+    SingleInstance first(Product, dir.path());
+    QVERIFY(first.ActivatePreviousInstance());
+    struct stat info {};
+    QCOMPARE(::stat(QFile::encodeName(first.SocketPath()).constData(), &info), 0);
+    QVERIFY(S_ISSOCK(info.st_mode));
+    QCOMPARE(info.st_mode & (S_IRWXG | S_IRWXO), 0u);
+    QCOMPARE(info.st_uid, ::getuid());
+}
+
+void TestSingleInstance::leftoversOfACrashAreRecovered_data() {
+    QTest::addColumn<bool>("byHand");
+    QTest::newRow("crashed copy") << false;
+    QTest::newRow("lock naming an ended process, dead socket") << true;
+}
+
+void TestSingleInstance::leftoversOfACrashAreRecovered() {
+    QFETCH(bool, byHand);
+    QTemporaryDir dir;
+    const SingleInstance names(Product, dir.path());
+
+    if (byHand) {
+        QTemporaryDir scratch;
+        Child ended(scratch.path(), "crash");
+        QVERIFY(ended.WaitForEnd());
+        QFile lock(names.LockFilePath());
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        lock.write(QByteArray::number(ended.Pid()) + "\n");
+        lock.close();
+        QVERIFY(MakeDeadSocketFile(names.SocketPath()));
+    } else {
+        Child crashed(dir.path(), "crash");
+        QVERIFY(crashed.WaitForEnd());
+        QCOMPARE(crashed.Lines(), QStringList{"first"});
+    }
+    QVERIFY(QFileInfo::exists(names.LockFilePath()));
+    QVERIFY(QFileInfo::exists(names.SocketPath()));
+
+    SingleInstance next(Product, dir.path());
+    QSignalSpy asked(&next, &SingleInstance::activationRequested);
+    QVERIFY(next.ActivatePreviousInstance());
+    // It listens at the path the dead socket held.
+    SingleInstance after(Product, dir.path());
+    QVERIFY(!after.ActivatePreviousInstance());
+    QCOMPARE(asked.count(), 1);
+}
+
+void TestSingleInstance::strayPeersAreDropped_data() {
+    QTest::addColumn<QByteArray>("sent");
+    QTest::newRow("command") << QByteArray("rm -rf ~\n");
+    QTest::newRow("other case") << QByteArray("ACTIVATE\n");
+    QTest::newRow("no line end, then silence") << QByteArray("activate");
+    QTest::newRow("silence") << QByteArray();
+    QTest::newRow("flood") << QByteArray(1 << 20, 'a');
+}
+
+void TestSingleInstance::strayPeersAreDropped() {
+    QFETCH(QByteArray, sent);
+    QTemporaryDir dir;
+    SingleInstance first(Product, dir.path());
+    QSignalSpy asked(&first, &SingleInstance::activationRequested);
+    QVERIFY(first.ActivatePreviousInstance());
+
+    QLocalSocket peer;
+    peer.connectToServer(first.SocketPath());
+    QVERIFY(peer.waitForConnected(1000));
+    peer.write(sent);
+    QTRY_COMPARE_WITH_TIMEOUT(peer.state(), QLocalSocket::UnconnectedState, 10000);
+    QCOMPARE(peer.readAll(), QByteArray());
+    QCOMPARE(asked.count(), 0);
+
+    SingleInstance later(Product, dir.path());
+    QVERIFY(!later.ActivatePreviousInstance());
+    QCOMPARE(asked.count(), 1);
+}
+
+void TestSingleInstance::simultaneousStartsLeaveOne_data() {
+    QTest::addColumn<bool>("afterCrash");
+    QTest::newRow("clean directory") << false;
+    QTest::newRow("leftovers of a crash") << true;
+}
+
+void TestSingleInstance::simultaneousStartsLeaveOne() {
+    QFETCH(bool, afterCrash);
+    QTemporaryDir dir;
+    if (afterCrash) {
+        Child crashed(dir.path(), "crash");
+        QVERIFY(crashed.WaitForEnd());
+    }
+    constexpr int Copies = 6;
+    // Each copy waits for the same moment, so that they really start together.
+    const qint64 startAt = QDateTime::currentMSecsSinceEpoch() + 1500;
+    std::vector<std::unique_ptr<Child>> copies;
+    for (int i = 0; i < Copies; ++i) {
+        copies.push_back(std::make_unique<Child>(dir.path(), "serve", startAt));
+    }
+    const auto ended = [&copies] {
+        return std::count_if(copies.begin(), copies.end(),
+                             [](const auto& c) { return !c->Running(); });
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(ended(), Copies - 1, ChildTimeoutMs);
+    // Had two copies both been first, neither would end and the wait above would fail.
+
+    int firsts = 0;
+    Child* running = nullptr;
+    for (const auto& copy : copies) {
+        const QStringList lines = copy->Lines();
+        QVERIFY2(!lines.isEmpty(), "a copy said nothing");
+        if (lines.first() == u"first") {
+            ++firsts;
+            running = copy.get();
+        } else {
+            QCOMPARE(lines, QStringList{"second"});
+            QVERIFY(!copy->Running());
+        }
+    }
+    QCOMPARE(firsts, 1);
+    QVERIFY(running->Running());
+    // Every later copy reached it.
+    QTRY_COMPARE_WITH_TIMEOUT(running->Lines().count(u"activation"), Copies - 1, ChildTimeoutMs);
+}
+
+void TestSingleInstance::bringForward() {
+    QWidget window;
+    window.showMaximized();
+    window.showMinimized();
+    QVERIFY(window.isMinimized());
+    BringForward(window);
+    QVERIFY(!window.isMinimized());
+    QVERIFY(window.isMaximized());
+    QVERIFY(window.isVisible());
+    QTRY_VERIFY(window.isActiveWindow());
+
+    // With a modal window open, that one keeps the focus.
+    QWidget elsewhere;
+    QDialog dialog(&window);
+    dialog.setModal(true);
+    dialog.show();
+    elsewhere.show();
+    elsewhere.activateWindow();
+    window.showMinimized();
+    BringForward(window);
+    QVERIFY(!window.isMinimized());
+    QTRY_COMPARE(QApplication::activeWindow(), &dialog);
+
+    QWidget hidden;
+    BringForward(hidden);
+    QVERIFY(hidden.isVisible());
+}
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--instance-child") == 0) {
+        QCoreApplication app(argc, argv);
+        return RunChild(QCoreApplication::arguments());
+    }
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    TestSingleInstance t;
+    return QTest::qExec(&t, argc, argv);
+}
+#include "tst_singleinstance.moc"
