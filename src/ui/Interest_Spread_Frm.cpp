@@ -4,6 +4,7 @@
 #include "data/DataFile.h"
 #include "services/Busy.h"
 #include "services/Help.h"
+#include "services/SingleInstance.h"
 #include "survey/ChecklistGrid.h"
 #include "survey/SurveyCommands.h"
 #include "ui/About_Frm.h"
@@ -463,10 +464,6 @@ void Interest_Spread_Frm::changeEvent(QEvent* event) {
     }
 }
 
-bool Interest_Spread_Frm::eventFilter(QObject* watched, QEvent* event) {
-    return QMainWindow::eventFilter(watched, event);
-}
-
 void Interest_Spread_Frm::closeEvent(QCloseEvent* event) {
     if (closing_) {
         event->accept();
@@ -491,15 +488,7 @@ void Interest_Spread_Frm::closeEvent(QCloseEvent* event) {
 }
 
 void Interest_Spread_Frm::ComeForward() {
-    if (isMinimized()) {
-        showMaximized();
-    }
-    raise();
-    activateWindow();
-    if (QWidget* modal = QApplication::activeModalWidget()) {
-        modal->raise();
-        modal->activateWindow();
-    }
+    BringForward(*this);
 }
 
 } // namespace tessaline::ui
