@@ -151,24 +151,25 @@ bool SurveyCommands::SaveSurvey(const std::string& fileName) {
 }
 
 bool SurveyCommands::AskOpenFileName(std::string& fileName) {
-    const FileDialogRequest request = OpenSurveyRequest(fileName);
-    std::string chosen;
-    if (!RunWithRetry(
-            services_.reporter, [&] { return services_.fileDialogs.ShowOpen(request, chosen); },
-            true)) {
-        return false;
-    }
-    fileName = chosen;
-    w_.update();
-    return !fileName.empty();
+    return AskFileName(false, fileName);
 }
 
 bool SurveyCommands::AskSaveFileName(std::string& fileName) {
-    const FileDialogRequest request = SaveSurveyRequest(fileName);
+    return AskFileName(true, fileName);
+}
+
+bool SurveyCommands::AskFileName(bool save, std::string& fileName) {
+    const FileDialogRequest request =
+        save ? SaveSurveyRequest(fileName) : OpenSurveyRequest(fileName);
     std::string chosen;
-    if (!RunWithRetry(
-            services_.reporter, [&] { return services_.fileDialogs.ShowSave(request, chosen); },
-            true)) {
+    const bool answered = RunWithRetry(
+        services_.reporter,
+        [&] {
+            return save ? services_.fileDialogs.ShowSave(request, chosen)
+                        : services_.fileDialogs.ShowOpen(request, chosen);
+        },
+        true);
+    if (!answered) {
         return false;
     }
     fileName = chosen;

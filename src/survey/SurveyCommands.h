@@ -40,6 +40,7 @@ public:
 
 private:
     void ForgetResults();
+    bool AskFileName(bool save, std::string& fileName);
 
     ui::Interest_Spread_Frm& w_;
     AppState& state_;
