@@ -4,10 +4,12 @@
 
 #include "data/DataModel.h"
 #include "data/SurveyFile.h"
+#include "evaluation/Scoring.h"
 
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace tessaline {
 
@@ -36,10 +38,25 @@ struct AppState {
     bool DataChanged = false;
     std::string SurveyFileName;
     int ResultCount = 0;
+
+    // Job numbers and text numbers of the loaded activities, so scoring needs no searches.
+    ScoringIndex Scoring;
+    std::vector<JobTally> JobTallies; // in the order the jobs are first met
+    // Entries of the tally table built last: job tallies, then result tallies.
+    int TallyCount = 0;
+    std::vector<ActivityRecord> SummaryActivities;     // one per distinct contributing text
+    std::vector<SummarySelectionRow> SummarySelection; // one row per summary activity
+    int MarkedCount = 0;                               // the lines the summary offers
+    std::vector<JobTally> ResultTallies;   // jobs of the ticked favourites, as first reached
+    std::vector<JobTextFields> ResultRows; // the listed results; ResultCount of them in use
+    bool ResultsPending = false;           // new result tallies wait to be listed
+    bool SummaryOpen = false;
+
     PersonalDetails PersonalInfo;
     int PrintMode = 0;
 
     int ActivityCount() const { return Data.ActivityCount; }
+    int SummaryCount() const { return static_cast<int>(SummaryActivities.size()); }
     std::span<ActivityRecord> Activities() { return Data.Activities; }
     std::span<const ActivityRecord> Activities() const { return Data.Activities; }
     // 1-based, as the activities are numbered.

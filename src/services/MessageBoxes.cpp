@@ -3,31 +3,30 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 
 namespace tessaline {
 
 namespace {
 
-QMessageBox::StandardButton ButtonFor(std::int16_t result) {
+QString CaptionFor(std::int16_t result) {
     switch (result) {
     case MbResult::Ok:
-        return QMessageBox::Ok;
+        return QStringLiteral("OK");
     case MbResult::Cancel:
-        return QMessageBox::Cancel;
+        return QStringLiteral("Cancel");
     case MbResult::Abort:
-        return QMessageBox::Abort;
+        return QStringLiteral("&Abort");
     case MbResult::Retry:
-        return QMessageBox::Retry;
+        return QStringLiteral("&Retry");
     case MbResult::Ignore:
-        return QMessageBox::Ignore;
+        return QStringLiteral("&Ignore");
     case MbResult::Yes:
-        return QMessageBox::Yes;
+        return QStringLiteral("&Yes");
     case MbResult::No:
-        return QMessageBox::No;
+        return QStringLiteral("&No");
     default:
-        return QMessageBox::NoButton;
+        return {};
     }
 }
 
@@ -62,14 +61,18 @@ void MessageBoxes::Configure(QMessageBox& box, std::string_view text, std::int16
                              const QString& title) {
     const MessageStyle decoded = DecodeStyle(style);
     box.setWindowTitle(title);
+    // Messages quote file names and system texts, which must never be read as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     box.setIcon(IconFor(decoded.icon));
     for (int i = 0; i < decoded.buttonCount; ++i) {
         const std::int16_t result = decoded.buttons[i];
-        QAbstractButton* button = box.addButton(ButtonFor(result));
+        // One role for all keeps the buttons in the style's order (Yes, No, Cancel), whatever
+        // order the desktop would give the standard buttons.
+        QPushButton* button = box.addButton(CaptionFor(result), QMessageBox::ActionRole);
         button->setProperty(MessageResultProperty, result);
         if (result == decoded.defaultResult) {
-            box.setDefaultButton(qobject_cast<QPushButton*>(button));
+            box.setDefaultButton(button);
         }
         if (result == decoded.escapeResult) {
             box.setEscapeButton(button);
@@ -87,7 +90,8 @@ std::int16_t MessageBoxes::AskMessage(std::string_view text, std::int16_t style,
     QMessageBox box(owner);
     Configure(box, text, style, shownTitle);
     // Window-modal over its owner, so a help window beside it stays usable.
-    box.setWindowModality(owner != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
+    const bool overAll = owner == nullptr || (style & Mb::SystemModal) != 0;
+    box.setWindowModality(overAll ? Qt::ApplicationModal : Qt::WindowModal);
     const NormalPointer pointer;
     box.exec();
     QAbstractButton* clicked = box.clickedButton();

@@ -7,8 +7,8 @@
 namespace tessaline {
 
 void CenterForm(QWidget& window) {
-    const QScreen* screen = window.screen() != nullptr ? window.screen()
-                                                       : QGuiApplication::primaryScreen();
+    const QScreen* screen =
+        window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
     if (screen == nullptr) {
         return;
     }
@@ -23,8 +23,24 @@ void FitFormToControl(QWidget& window, const QWidget& control) {
     window.setFixedSize(control.size());
 }
 
+namespace {
+
+// The hourglass for as long as the load runs, however it ends.
+class BusySection {
+public:
+    explicit BusySection(Busy& busy) : busy_(busy) { busy_.SetBusy(true); }
+    ~BusySection() { busy_.SetBusy(false); }
+    BusySection(const BusySection&) = delete;
+    BusySection& operator=(const BusySection&) = delete;
+
+private:
+    Busy& busy_;
+};
+
+} // namespace
+
 bool LoadFormChecked(Busy& busy, ErrorReporter& reporter, const std::function<ErrorCode()>& load) {
-    busy.SetBusy(true);
+    const BusySection section(busy);
     bool silent = false;
     const bool loaded = RunWithRetry(reporter, [&] {
         const ErrorCode code = load();
@@ -34,7 +50,6 @@ bool LoadFormChecked(Busy& busy, ErrorReporter& reporter, const std::function<Er
         }
         return code;
     });
-    busy.SetBusy(false);
     return loaded && !silent;
 }
 

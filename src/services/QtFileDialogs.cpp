@@ -40,7 +40,7 @@ void QtFileDialogs::Configure(QFileDialog& dialog, const FileDialogRequest& requ
     dialog.setWindowTitle(QString::fromStdString(request.Title));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.Flags & FileDialogFlag::FileMustExist ? QFileDialog::ExistingFile
-                                                                      : QFileDialog::AnyFile);
+                                                                     : QFileDialog::AnyFile);
     const QStringList filters = NameFilters(request.Filter);
     dialog.setNameFilters(filters);
     if (request.FilterIndex >= 1 && request.FilterIndex <= filters.size()) {

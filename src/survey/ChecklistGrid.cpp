@@ -9,6 +9,7 @@
 #include "ui/Twips.h"
 
 #include <cstdlib>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QFocusEvent>
@@ -186,6 +187,7 @@ void ChecklistGrid::MoveHighlight(int row, int column) {
     w_.Pnl_OutLine->setCaption(w_.Lbl_Questions[static_cast<std::size_t>(row)]->text());
     w_.Pnl_OutLine->show();
     state_.CurrentRow = row;
+    NameRow(row);
 }
 
 void ChecklistGrid::StoreVisibleAnswers() {
@@ -215,20 +217,23 @@ void ChecklistGrid::StoreVisibleAnswers() {
 }
 
 void ChecklistGrid::ShowAnswer(int row, float value) {
-    switch (ColumnOfAnswer(value)) {
-    case ColumnLike:
-        w_.Box(row, ColumnLike)->setChecked(true);
-        break;
-    case ColumnUnsure:
-        w_.Box(row, ColumnUnsure)->setChecked(true);
-        break;
-    case ColumnDislike:
-        w_.Box(row, ColumnDislike)->setChecked(true);
-        break;
-    default:
-        for (int column = ColumnLike; column <= ColumnDislike; ++column) {
-            w_.Box(row, column)->setChecked(false);
-        }
+    const int shown = ColumnOfAnswer(value);
+    if (shown != 0) {
+        // Checking one box clears the other two through the answer handler.
+        SetBox(row, shown, true);
+        return;
+    }
+    for (int column = ColumnLike; column <= ColumnDislike; ++column) {
+        SetBox(row, column, false);
+    }
+}
+
+// Only a real change goes to the box: setting a box to the state it has still costs Qt a
+// search of the panel's children.
+void ChecklistGrid::SetBox(int row, int column, bool checked) {
+    ui::kit::SSCheck* box = w_.Box(row, column);
+    if (box->isChecked() != checked) {
+        box->setChecked(checked);
     }
 }
 
@@ -258,9 +263,11 @@ bool ChecklistGrid::FillRow(int row) {
         const QString text =
             QString::fromUtf8(activity.Text.data(), static_cast<qsizetype>(activity.Text.size()));
         w_.Lbl_Questions[r]->setText(text);
-        w_.Chk_Like[r]->setAccessibleName(AccessibleAnswerName("Like", text));
-        w_.Chk_Unsure[r]->setAccessibleName(AccessibleAnswerName("Unsure", text));
-        w_.Chk_Dislike[r]->setAccessibleName(AccessibleAnswerName("Dislike", text));
+        // Names are for assistive technology; without one running only the current row needs
+        // them, and it gets them again whenever the highlight moves.
+        if (QAccessible::isActive() || row == state_.CurrentRow) {
+            NameRow(row);
+        }
         if (!w_.Chk_Like[r]->isEnabled()) {
             for (QWidget* c : controls) {
                 c->setEnabled(true);
@@ -270,6 +277,13 @@ bool ChecklistGrid::FillRow(int row) {
         ShowAnswer(row, AnswerOf(activity));
         return Err::None;
     });
+}
+
+void ChecklistGrid::NameRow(int row) {
+    const QString text = w_.Lbl_Questions[static_cast<std::size_t>(row)]->text();
+    w_.Box(row, ColumnLike)->setAccessibleName(AccessibleAnswerName("Like", text));
+    w_.Box(row, ColumnUnsure)->setAccessibleName(AccessibleAnswerName("Unsure", text));
+    w_.Box(row, ColumnDislike)->setAccessibleName(AccessibleAnswerName("Dislike", text));
 }
 
 bool ChecklistGrid::FillCaptions() {
@@ -387,7 +401,7 @@ void ChecklistGrid::OnAnswerChanged(int row, int column, bool checked) {
     }
     for (int other = ColumnLike; other <= ColumnDislike; ++other) {
         if (other != column) {
-            w_.Box(row, other)->setChecked(false);
+            SetBox(row, other, false);
         }
     }
     AutoAdvance(row);
@@ -414,6 +428,10 @@ bool ChecklistGrid::PreviewKey(const QKeyEvent& key) {
 
 bool ChecklistGrid::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::FocusIn && type != QEvent::FocusOut &&
+        type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease) {
+        return false;
+    }
     if (type == QEvent::KeyPress && PreviewKey(*static_cast<QKeyEvent*>(event))) {
         return true;
     }

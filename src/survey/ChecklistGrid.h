@@ -49,6 +49,8 @@ protected:
 
 private:
     void WireRow(int row);
+    void SetBox(int row, int column, bool checked);
+    void NameRow(int row);
     void Restack();
     void SetRowTabOrder();
     void OnAnswerChanged(int row, int column, bool checked);

@@ -4,20 +4,23 @@
 #include "services/Placement.h"
 #include "services/SystemInfo.h"
 #include "ui/Art.h"
-#include "ui/Twips.h"
 #include "ui/kit/SSCommand.h"
 #include "ui/kit/SSPanel.h"
+#include "ui/Twips.h"
 
+#include <algorithm>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QRegularExpression>
+#include <string>
+#include <vector>
 
 namespace tessaline::ui {
 
 namespace {
 
-QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top, int width,
-                  int height) {
+QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top, int width, int height) {
     auto* label = new QLabel(text, parent);
     SetTwipsGeometry(*label, left, top, width, height);
     return label;
@@ -27,6 +30,20 @@ void MakeBlue(QLabel& label) {
     QPalette p = label.palette();
     p.setColor(QPalette::WindowText, QColor(0, 0, 255));
     label.setPalette(p);
+}
+
+const QRegularExpression& TrailingBlanks() {
+    static const QRegularExpression blanks(QStringLiteral("\\s+$"));
+    return blanks;
+}
+
+// "Debian GNU/Linux 12 (bookworm)" without its code name, for a line too long for the panel.
+std::string WithoutCodeName(const std::string& version) {
+    const auto open = version.rfind(" (");
+    if (open == std::string::npos || open == 0 || version.back() != ')') {
+        return version;
+    }
+    return version.substr(0, open);
 }
 
 // Sized to its text: the width follows the caption, the left edge stays.
@@ -58,7 +75,7 @@ void About_Frm::Build() {
 
     Image1 = new QLabel(Panel_About);
     SetTwipsGeometry(*Image1, 360, 360, 480, 480);
-    Image1->setPixmap(ProgramIcon().pixmap(Image1->size()));
+    Image1->setPixmap(ProgramIcon().pixmap(Image1->size(), devicePixelRatioF()));
     Image1->setAccessibleName("Tessaline");
 
     Label4 = MakeLabel(Panel_About, "Tessaline 1.01", 960, 360, 4935, 375);
@@ -67,6 +84,9 @@ void About_Frm::Build() {
     Label4->setFont(title);
     Label4->setAlignment(Qt::AlignCenter);
     MakeBlue(*Label4);
+    // The program font at 18 points is taller than the row; grow downwards so nothing clips.
+    const QRect t = TwipsGeometry(*Label4);
+    SetTwipsHeight(*Label4, std::max(t.height(), PixelsToTwips(Label4->fontMetrics().height())));
 
     Cmd_Ok = new kit::SSCommand(Panel_About);
     Cmd_Ok->setText("OK");
@@ -97,21 +117,43 @@ void About_Frm::Build() {
 }
 
 void About_Frm::ShowSystemInfo(const SystemInfo& info) {
-    Lbl_Mode->setText(QString::fromStdString(ModeLine(info.Version, info.Mode)));
-    Lbl_Memory->setText(QString::fromStdString(MemoryLine(info.FreeMemory)));
-    Lbl_Resources->setText(QString::fromStdString(ResourcesLine(info.FreeResources)));
-    for (QLabel* value : {Lbl_Mode, Lbl_Memory, Lbl_Resources}) {
-        FitWidthToText(*value);
-        // A long system name must not run off the panel.
-        const QRect t = TwipsGeometry(*value);
-        const int room = TwipsGeometry(*Panel_About).width() - 120 - t.x();
-        if (t.width() > room) {
-            value->setText(value->fontMetrics().elidedText(value->text(), Qt::ElideRight,
-                                                            TwipsToPixels(room)));
-            value->setToolTip(QString::fromStdString(ModeLine(info.Version, info.Mode)));
-            SetTwipsGeometry(*value, t.x(), t.y(), room, t.height());
+    // The values end where the rule above them does, keeping its margin to the panel's edge.
+    const QRect rule = TwipsGeometry(*Line1);
+    const int right = rule.x() + rule.width();
+    const auto show = [right](QLabel& label, const std::vector<QString>& forms) {
+        const QRect t = TwipsGeometry(label);
+        const int room = TwipsToPixels(right - t.x());
+        const QFontMetrics metrics = label.fontMetrics();
+        // Trailing blanks draw nothing, so they may run past the edge.
+        const auto inked = [&metrics](const QString& text) {
+            return metrics.horizontalAdvance(QString(text).remove(TrailingBlanks()));
+        };
+        QString shown;
+        for (const QString& form : forms) {
+            if (inked(form) <= room) {
+                shown = form;
+                break;
+            }
         }
+        if (shown.isEmpty()) {
+            shown = metrics.elidedText(forms.back(), Qt::ElideRight, room);
+        }
+        label.setText(shown);
+        label.setToolTip(shown == forms.front() ? QString() : forms.front());
+        const int width = std::min(metrics.horizontalAdvance(shown), room);
+        SetTwipsGeometry(label, t.x(), t.y(), PixelsToTwips(width), t.height());
+    };
+
+    const auto modeLine = [&info](const std::string& version) {
+        return QString::fromStdString(ModeLine(version, info.Mode));
+    };
+    std::vector<QString> modeForms{modeLine(info.Version)};
+    if (const std::string shorter = WithoutCodeName(info.Version); shorter != info.Version) {
+        modeForms.push_back(modeLine(shorter));
     }
+    show(*Lbl_Mode, modeForms);
+    show(*Lbl_Memory, {QString::fromStdString(MemoryLine(info.FreeMemory))});
+    show(*Lbl_Resources, {QString::fromStdString(ResourcesLine(info.FreeResources))});
 }
 
 void About_Frm::keyPressEvent(QKeyEvent* event) {

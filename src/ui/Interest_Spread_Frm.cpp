@@ -2,6 +2,8 @@
 
 #include "app/AppState.h"
 #include "data/DataFile.h"
+#include "evaluation/ResultsWindow.h"
+#include "evaluation/SummaryWindow.h"
 #include "services/Busy.h"
 #include "services/Help.h"
 #include "services/SingleInstance.h"
@@ -74,6 +76,7 @@ Interest_Spread_Frm::Interest_Spread_Frm(AppState& state, WindowServices service
     BuildControls();
     grid_ = std::make_unique<ChecklistGrid>(*this, state_, services_.reporter);
     survey_ = std::make_unique<SurveyCommands>(*this, state_, services_, *grid_);
+    summary_ = std::make_unique<SummaryWindow>(*this, state_, services_);
     ConnectCommands();
 }
 
@@ -403,18 +406,12 @@ void Interest_Spread_Frm::ConnectCommands() {
     connect(Mnu_FPrintSetup, &QAction::triggered, this, hook(&MainWindowHooks::PrinterSetup));
     connect(Mnu_FExit, &QAction::triggered, this, [this] { close(); });
     connect(Mnu_VPersonalInfo, &QAction::triggered, this, [this] { ShowPersonalInfo(); });
-    auto summary = [this] {
-        if (hooks_.ShowSummary) {
-            hooks_.ShowSummary();
-        } else {
-            grid_->StoreVisibleAnswers();
-        }
-    };
+    auto summary = [this] { summary_->ShowSummary(); };
     connect(Mnu_VSummary, &QAction::triggered, this, summary);
     connect(Cmd_Summary, &QAbstractButton::clicked, this, summary);
     connect(Mnu_VResults, &QAction::triggered, this, [this] {
-        if (state_.ResultCount > 0 && hooks_.ShowResults) {
-            hooks_.ShowResults();
+        if (state_.ResultCount > 0) {
+            ShowResultsWindow(*this, state_, services_, this);
         } else {
             Mnu_FPrintResults->setEnabled(false);
             Mnu_VResults->setEnabled(false);

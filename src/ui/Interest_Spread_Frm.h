@@ -24,6 +24,7 @@ class Help;
 class Messages;
 class ChecklistGrid;
 class SurveyCommands;
+class SummaryWindow;
 
 // The services the main window and the windows it opens use.
 struct WindowServices {
@@ -34,11 +35,9 @@ struct WindowServices {
     Busy& busy;
 };
 
-// The commands other windows provide (the Summary, Results and printing windows, the viewer);
+// The commands other windows provide (the printing window, the viewer);
 // an empty one does nothing yet.
 struct MainWindowHooks {
-    std::function<void()> ShowSummary;
-    std::function<void()> ShowResults;
     std::function<void()> PrintSurvey;
     std::function<void()> PrintResults;
     std::function<void()> PrinterSetup;
@@ -153,6 +152,7 @@ private:
     MainWindowHooks hooks_;
     std::unique_ptr<ChecklistGrid> grid_;
     std::unique_ptr<SurveyCommands> survey_;
+    std::unique_ptr<SummaryWindow> summary_;
     QSize arrangedFor_;
     bool closing_ = false;
 };

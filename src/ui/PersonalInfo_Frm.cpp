@@ -4,14 +4,17 @@
 #include "services/Help.h"
 #include "services/Placement.h"
 #include "ui/Art.h"
-#include "ui/Twips.h"
 #include "ui/kit/SSCommand.h"
 #include "ui/kit/SSPanel.h"
+#include "ui/Twips.h"
 
 #include <QApplication>
+#include <qdrawutil.h>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 
 namespace tessaline::ui {
 
@@ -25,6 +28,25 @@ QString FromStored(const std::string& text) {
 std::string ToStored(QString text) {
     return text.replace("\r\n", "\n").replace('\n', "\r\n").toStdString();
 }
+
+// A one-line text box with the sunken two-ring edge of the grey 3-D dialogs.
+class SunkenLineEdit final : public QLineEdit {
+public:
+    explicit SunkenLineEdit(QWidget* parent) : QLineEdit(parent) {
+        setFrame(false);
+        setTextMargins(EdgeWidth + 1, 0, EdgeWidth + 1, 0);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QLineEdit::paintEvent(event);
+        QPainter painter(this);
+        qDrawWinPanel(&painter, rect(), palette(), true);
+    }
+
+private:
+    static constexpr int EdgeWidth = 2;
+};
 
 } // namespace
 
@@ -42,6 +64,9 @@ PersonalInfo_Frm::PersonalInfo_Frm(AppState& state, Help& help, QWidget* parent)
     for (std::size_t i = 0; i < Txt_OtherInformation.size(); ++i) {
         Txt_OtherInformation[i]->setText(QString::fromStdString(state_.PersonalInfo[i + 1]));
     }
+    for (int i = 0; i < 4; ++i) {
+        shown_[static_cast<std::size_t>(i)] = TextOf(i);
+    }
 }
 
 void PersonalInfo_Frm::Build() {
@@ -50,8 +75,10 @@ void PersonalInfo_Frm::Build() {
 
     Label1 = new QLabel("Name and Address", Panel3D1);
     SetTwipsGeometry(*Label1, 240, 360, 1695, 255);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Txt_NameAndAddress = new QPlainTextEdit(Panel3D1);
     SetTwipsGeometry(*Txt_NameAndAddress, 240, 600, 4095, 1695);
+    Txt_NameAndAddress->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     Txt_NameAndAddress->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Txt_NameAndAddress->setTabChangesFocus(true);
     Txt_NameAndAddress->setAccessibleName("Name and Address");
@@ -60,9 +87,10 @@ void PersonalInfo_Frm::Build() {
 
     Label2 = new QLabel("Other Information", Panel3D1);
     SetTwipsGeometry(*Label2, 240, 2520, 1575, 255);
+    Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     const int tops[] = {2760, 3240, 3720};
     for (std::size_t i = 0; i < Txt_OtherInformation.size(); ++i) {
-        auto* line = new QLineEdit(Panel3D1);
+        auto* line = new SunkenLineEdit(Panel3D1);
         SetTwipsGeometry(*line, 240, tops[i], 5535, 375);
         line->setMaxLength(OtherInformationLimit);
         line->setAccessibleName(QString("Other Information, line %1").arg(i + 1));
@@ -83,7 +111,8 @@ void PersonalInfo_Frm::Build() {
     Cmd_Instructions->setFace(ArtPath("help"));
     SetTwipsGeometry(*Cmd_Instructions, 4560, 1440, 1215, 615);
     Cmd_Instructions->setProperty(HelpContextProperty, 540);
-    connect(Cmd_Instructions, &QAbstractButton::clicked, this, [this] { help_.ShowHelpTopic(540); });
+    connect(Cmd_Instructions, &QAbstractButton::clicked, this,
+            [this] { help_.ShowHelpTopic(540); });
 
     setTabOrder(Txt_NameAndAddress, Txt_OtherInformation[0]);
     setTabOrder(Txt_OtherInformation[0], Txt_OtherInformation[1]);
@@ -102,24 +131,31 @@ QWidget* PersonalInfo_Frm::Txt_PersonalInfo(int i) const {
 
 QString PersonalInfo_Frm::TextOf(int i) const {
     if (i == 0) {
-        return Txt_NameAndAddress->toPlainText();
+        // Not toPlainText(), which would turn no-break spaces into plain ones.
+        QString text = Txt_NameAndAddress->document()->toRawText();
+        return text.replace(QChar::ParagraphSeparator, '\n').replace(QChar::LineSeparator, '\n');
     }
     return Txt_OtherInformation.at(static_cast<std::size_t>(i - 1))->text();
 }
 
 void PersonalInfo_Frm::CloseAndKeep() {
+    // Only what the person edited goes back: a stored text that the box could not show as it
+    // is (a line over the limit, other line ends) stays exactly as it was.
     for (int i = 0; i < 4; ++i) {
-        std::string text = i == 0 ? ToStored(TextOf(0)) : TextOf(i).toStdString();
-        std::string& kept = state_.PersonalInfo[static_cast<std::size_t>(i)];
-        if (text != kept) {
-            // New details are worth the save question when the program closes.
-            state_.DataChanged = true;
-            kept = std::move(text);
+        const auto k = static_cast<std::size_t>(i);
+        const QString text = TextOf(i);
+        if (text == shown_[k]) {
+            continue;
         }
+        state_.PersonalInfo[k] = i == 0 ? ToStored(text) : text.toStdString();
+        // New details are worth the save question when the program closes.
+        state_.DataChanged = true;
     }
     accept();
-    if (QWidget* active = QApplication::activeWindow()) {
-        active->update();
+    QWidget* const now =
+        parentWidget() != nullptr ? parentWidget()->window() : QApplication::activeWindow();
+    if (now != nullptr) {
+        now->update();
     }
 }
 

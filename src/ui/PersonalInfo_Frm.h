@@ -4,6 +4,7 @@
 
 #include <array>
 #include <QDialog>
+#include <QString>
 
 class QLabel;
 class QLineEdit;
@@ -31,7 +32,7 @@ public:
     kit::SSPanel* Panel3D1 = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
-    QPlainTextEdit* Txt_NameAndAddress = nullptr; // element 0
+    QPlainTextEdit* Txt_NameAndAddress = nullptr;     // element 0
     std::array<QLineEdit*, 3> Txt_OtherInformation{}; // elements 1 to 3
     kit::SSCommand* Cmd_Close = nullptr;
     kit::SSCommand* Cmd_Instructions = nullptr;
@@ -46,6 +47,8 @@ private:
 
     AppState& state_;
     Help& help_;
+    // The texts as the boxes showed them on opening.
+    std::array<QString, 4> shown_;
 };
 
 } // namespace tessaline::ui

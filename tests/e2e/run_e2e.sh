@@ -5,8 +5,8 @@
 #
 # Usage: run_e2e.sh PATH/TO/tessaline
 # Exit status 0 when every step held, 1 on the first step that did not, 77 when the X tools are
-# missing (outside CI only). A failure leaves e2e-failure.png and the program's output in the
-# directory the script was started from.
+# missing (outside CI only). A failure leaves a screenshot (e2e-failure.png, or .xwd without
+# ImageMagick) and the logs in the directory the script was started from.
 set -euo pipefail
 
 program="${1:?usage: run_e2e.sh PATH/TO/tessaline}"
@@ -37,15 +37,16 @@ xvfb_pid=""
 wm_pid=""
 first_pid=""
 second_pid=""
+seen=""
 
 stop() {
-    local pid
+    local pids=() pid
     for pid in "$second_pid" "$first_pid" "$wm_pid" "$xvfb_pid"; do
-        [[ -n "$pid" ]] && kill "$pid" 2>/dev/null || true
+        if [[ -n "$pid" ]]; then pids+=("$pid"); fi
     done
-    for pid in "$second_pid" "$first_pid" "$wm_pid" "$xvfb_pid"; do
-        [[ -n "$pid" ]] && wait "$pid" 2>/dev/null || true
-    done
+    [[ ${#pids[@]} -eq 0 ]] && return 0
+    kill "${pids[@]}" 2>/dev/null || true
+    wait "${pids[@]}" 2>/dev/null || true
 }
 
 cleanup() {
@@ -53,12 +54,18 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+trap "exit 1" INT TERM HUP
 
 fail() {
     step "FAILED: $*"
-    if [[ -n "${DISPLAY:-}" ]] && command -v import >/dev/null; then
-        import -window root "$report_dir/e2e-failure.png" 2>/dev/null &&
+    if [[ -n "${DISPLAY:-}" ]]; then
+        if command -v import >/dev/null &&
+            import -window root "$report_dir/e2e-failure.png" 2>/dev/null; then
             step "screenshot: $report_dir/e2e-failure.png"
+        elif command -v xwd >/dev/null &&
+            xwd -root -silent -out "$report_dir/e2e-failure.xwd" 2>/dev/null; then
+            step "screenshot: $report_dir/e2e-failure.xwd"
+        fi
     fi
     local log
     for log in "$work"/*.log; do
@@ -71,12 +78,14 @@ fail() {
 }
 
 # wait_for SECONDS DESCRIPTION COMMAND...: polls COMMAND until it succeeds.
+# A check may leave what it last saw in $seen for the failure message.
 wait_for() {
     local seconds="$1" what="$2"
     shift 2
     local deadline=$((SECONDS + seconds))
+    seen=""
     until "$@"; do
-        ((SECONDS < deadline)) || fail "$what did not happen within ${seconds} s"
+        ((SECONDS < deadline)) || fail "waited ${seconds} s in vain for ${what}${seen:+ (saw: $seen)}"
         sleep 0.1
     done
 }
@@ -103,33 +112,34 @@ Xvfb -displayfd 3 -auth "$XAUTHORITY" -nolisten tcp -noreset \
     -screen 0 "${screen_width}x${screen_height}x24" 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 display_known() { grep -q '^[0-9]' "$work/display"; }
-wait_for 15 "Xvfb start" display_known
-export DISPLAY=":$(head -n1 "$work/display")"
+wait_for 15 "Xvfb to start" display_known
+DISPLAY=":$(head -n1 "$work/display")"
+export DISPLAY
 step "display $DISPLAY"
 
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm_pid=$!
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_for 15 "window manager start" wm_running
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep "window id" >/dev/null; }
+wait_for 15 "the window manager to start" wm_running
 
-# Top-level windows titled "Tessaline" a person can see; menus and other override-redirect
-# popups carry the title too and are left out.
-shown_windows() {
+# Window ids on standard input, each with its override-redirect state (popups such as menus).
+with_override() {
     local id
-    for id in $(xdotool search --onlyvisible --name '^Tessaline$' 2>/dev/null); do
-        xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: no' && echo "$id"
+    while read -r id; do
+        xwininfo -id "$id" 2>/dev/null | sed -n "s/.*Override Redirect State: /$id /p"
     done
     return 0
 }
+# Top-level windows titled "Tessaline" that a person can see and switch to.
+shown_windows() {
+    { xdotool search --onlyvisible --name '^Tessaline$' 2>/dev/null || true; } | with_override |
+        awk '$2 == "no" {print $1}'
+}
 count_shown() { shown_windows | wc -l; }
 shown_count_is() { [[ "$(count_shown)" -eq "$1" ]]; }
-
 menu_open() {
-    local id
-    for id in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
-        xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q '_MENU' && return 0
-    done
-    return 1
+    { xdotool search --onlyvisible --classname '^tessaline$' 2>/dev/null || true; } |
+        with_override | grep ' yes$' >/dev/null
 }
 
 running() { kill -0 "$1" 2>/dev/null; }
@@ -137,11 +147,11 @@ ended() { ! running "$1"; }
 
 active_is() { [[ "$(xdotool getactivewindow 2>/dev/null)" == "$1" ]]; }
 
-# The window's frame, as the window manager drew it, covers the whole screen, and the window
-# manager holds it maximised both ways.
-check_maximised() {
+# The window's frame, as the window manager drew it, covers the whole screen, the window manager
+# holds it maximised both ways and not minimised. Leaves what it saw in $seen.
+maximised() {
     local id="$1" info x y w h extents left=0 right=0 top=0 bottom=0 state
-    info="$(xwininfo -id "$id")"
+    info="$(xwininfo -id "$id" 2>/dev/null)" || return 1
     x=$(awk '/Absolute upper-left X/ {print $NF}' <<<"$info")
     y=$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$info")
     w=$(awk '/^ *Width:/ {print $NF}' <<<"$info")
@@ -151,13 +161,19 @@ check_maximised() {
         IFS=, read -r left right top bottom <<<"$extents"
     fi
     local fx=$((x - left)) fy=$((y - top)) fw=$((w + left + right)) fh=$((h + top + bottom))
-    step "window ${w}x${h}+${x}+${y}, frame ${fw}x${fh}+${fx}+${fy}"
-    ((fx <= 0 && fy <= 0 && fx + fw >= screen_width && fy + fh >= screen_height)) ||
-        fail "the window does not cover the ${screen_width}x${screen_height} screen"
-    state="$(xprop -id "$id" _NET_WM_STATE)"
-    [[ "$state" == *_NET_WM_STATE_MAXIMIZED_VERT* && "$state" == *_NET_WM_STATE_MAXIMIZED_HORZ* ]] ||
-        fail "the window is not maximised: $state"
-    [[ "$state" != *_NET_WM_STATE_HIDDEN* ]] || fail "the window is minimised: $state"
+    state="$(xprop -id "$id" _NET_WM_STATE 2>/dev/null | sed -n 's/.*= *//p')"
+    seen="window ${w}x${h}+${x}+${y}, frame ${fw}x${fh}+${fx}+${fy}, state ${state:-none}"
+    ((fx <= 0 && fy <= 0 && fx + fw >= screen_width && fy + fh >= screen_height)) &&
+        [[ "$state" == *_NET_WM_STATE_MAXIMIZED_VERT* ]] &&
+        [[ "$state" == *_NET_WM_STATE_MAXIMIZED_HORZ* ]] &&
+        [[ "$state" != *_NET_WM_STATE_HIDDEN* ]]
+}
+
+# Restoring passes through a normal frame on its way back to maximised, so this waits.
+check_maximised() {
+    wait_for 5 "the window to be maximised over the ${screen_width}x${screen_height} screen" \
+        maximised "$1"
+    step "$seen"
 }
 
 # The one shown window other than the main window: the message box, which must belong to the
@@ -167,8 +183,10 @@ question_window() {
 }
 check_question() {
     local box="$1" info w h
-    xprop -id "$box" WM_TRANSIENT_FOR | grep -qi "$(printf '0x%x' "$main_window")" ||
-        fail "the second window does not belong to the main window"
+    local owner
+    owner="$(xprop -id "$box" WM_TRANSIENT_FOR)"
+    [[ "$owner" == *"$(printf '0x%x' "$main_window")" ]] ||
+        fail "the second window does not belong to the main window: $owner"
     info="$(xwininfo -id "$box")"
     w=$(awk '/^ *Width:/ {print $NF}' <<<"$info")
     h=$(awk '/^ *Height:/ {print $NF}' <<<"$info")
@@ -179,12 +197,12 @@ check_question() {
 
 open_exit_and_wait_for_question() {
     xdotool key --clearmodifiers alt+f
-    wait_for 5 "File menu opening" menu_open
+    wait_for 5 "the File menu to open" menu_open
     xdotool key --clearmodifiers x
     wait_for 5 "the save question" shown_count_is 2
     question="$(question_window)"
     check_question "$question"
-    wait_for 5 "the save question taking the focus" active_is "$question"
+    wait_for 5 "the save question to take the focus" active_is "$question"
 }
 
 touch "$work/start-mark"
@@ -195,28 +213,27 @@ step "1. start the program"
 first_pid=$!
 wait_for 20 "a window titled \"Tessaline\"" shown_count_is 1
 main_window="$(shown_windows)"
-wait_for 5 "the window being maximised" \
-    bash -c "xprop -id $main_window _NET_WM_STATE | grep -q MAXIMIZED_HORZ"
 check_maximised "$main_window"
 running "$first_pid" || fail "the program ended after start"
 
 step "2. minimise it and start a second copy"
 xdotool windowminimize --sync "$main_window"
 [[ "$(count_shown)" -eq 0 ]] || fail "the window is still shown after minimising"
-second_start=$SECONDS
+second_start=$(date +%s%3N)
 "$program" >"$work/second.log" 2>&1 &
 second_pid=$!
-wait_for 5 "the second copy ending" ended "$second_pid"
+wait_for 5 "the second copy to end" ended "$second_pid"
 second_status=0
 wait "$second_pid" || second_status=$?
 second_pid=""
 [[ "$second_status" -eq 0 ]] || fail "the second copy ended with status $second_status"
-step "second copy ended with status 0 after $((SECONDS - second_start)) s"
-wait_for 5 "the first copy coming forward" shown_count_is 1
+step "second copy ended with status 0 after $(($(date +%s%3N) - second_start)) ms"
+wait_for 5 "the first copy to come forward" shown_count_is 1
 [[ "$(shown_windows)" == "$main_window" ]] || fail "the shown window is not the first copy's"
-wait_for 5 "the first copy becoming active" active_is "$main_window"
+wait_for 5 "the first copy to become active" active_is "$main_window"
 check_maximised "$main_window"
 
+# The answer shows itself in the next step: only a changed survey brings the save question.
 step "3. answer row 0 Like with the keyboard"
 xdotool windowactivate --sync "$main_window"
 xdotool windowfocus --sync "$main_window"
@@ -225,17 +242,18 @@ xdotool key --clearmodifiers space
 step "4. File > Exit, answer Cancel (Escape)"
 open_exit_and_wait_for_question
 xdotool key --clearmodifiers Escape
-wait_for 5 "the save question closing" shown_count_is 1
+wait_for 5 "the save question to close" shown_count_is 1
+# Time enough for a program that took Cancel for No to end.
 sleep 0.5
 running "$first_pid" || fail "the program ended although the question was cancelled"
 [[ "$(shown_windows)" == "$main_window" ]] || fail "the main window is gone after Cancel"
-wait_for 5 "the main window getting the focus back" active_is "$main_window"
+wait_for 5 "the main window to get the focus back" active_is "$main_window"
 step "still running"
 
 step "5. File > Exit again, answer No"
 open_exit_and_wait_for_question
 xdotool key --clearmodifiers n
-wait_for 10 "the program ending" ended "$first_pid"
+wait_for 10 "the program to end" ended "$first_pid"
 first_status=0
 wait "$first_pid" || first_status=$?
 first_pid=""

@@ -395,14 +395,23 @@ void TestGrid::scrollBarHandsTheFocusBack() {
     QCOMPARE(f.state.TopIndex, 1); // the down arrow moved one statement
 }
 
+// With no screen reader running (as here) rows are named as the focus reaches them; with one,
+// Qt reports accessibility active and every refilled row is named at once.
 void TestGrid::accessibleNamesFollowTheStatements() {
     MainWindowFixture f(Statements(200));
     Frm& w = *f.window;
+    const int rows = f.state.VisibleRows;
     QCOMPARE(w.Chk_Like[0]->accessibleName(), "Like: " + StatementText(1));
-    QCOMPARE(w.Chk_Unsure[1]->accessibleName(), "Unsure: " + StatementText(2));
-    QCOMPARE(w.Chk_Dislike[2]->accessibleName(), "Dislike: " + StatementText(3));
+    QCOMPARE(w.Chk_Unsure[0]->accessibleName(), "Unsure: " + StatementText(1));
+    QCOMPARE(w.Chk_Dislike[0]->accessibleName(), "Dislike: " + StatementText(1));
     Key(Qt::Key_PageDown);
-    QCOMPARE(w.Chk_Like[0]->accessibleName(), "Like: " + StatementText(f.state.VisibleRows + 1));
+    QCOMPARE(w.Chk_Like[0]->accessibleName(), "Like: " + StatementText(rows + 1));
+    Key(Qt::Key_Tab);
+    Key(Qt::Key_Tab);
+    Key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->accessibleName(), "Like: " + StatementText(rows + 2));
+    Click(w.Lbl_Questions[5]);
+    QCOMPARE(w.Chk_Dislike[5]->accessibleName(), "Dislike: " + StatementText(rows + 6));
 }
 
 void TestGrid::fewerStatementsThanRows() {

@@ -20,6 +20,7 @@ int BuildTitle(const Args& args);
 int DumpTitle(const Args& args);
 int SearchTitle(const Args& args);
 int CheckContent(const Args& args);
+int Score(const Args& args);
 
 // Prints "tessaline-tool: <message>" on stderr and returns the exit code.
 int Fail(int code, const std::string& message);

@@ -40,6 +40,10 @@ Commands:
       Check the content in DIR (checklist/, jobs/, help/) against the content rules and
       report the counts, links, reading grade and page lengths; every broken rule goes to
       standard error as "file:line: problem". The options lower the minimums.
+  score --data FILE --survey FILE [--pick N,...] [--json]
+      Score a survey as the program does: each job's score from the answers, the summary
+      lines offered as favourites and, for the lines picked (at most five, numbered from 1),
+      the job titles listed, in capitals when of particularly high interest.
   help
       Show this text.
 
@@ -83,6 +87,9 @@ int main(int argc, char** argv) {
     }
     if (command == "check-content") {
         return CheckContent(args);
+    }
+    if (command == "score") {
+        return Score(args);
     }
     std::cerr << "tessaline-tool: unknown command \"" << command << "\"\n\n" << Usage;
     return ExitUsage;

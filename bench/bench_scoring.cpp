@@ -1,0 +1,163 @@
+// Scoring a fully answered survey: the job tallies, the summary content and the result tallies
+// of five ticked lines. At the format's limit (32,767 statements of 20 links, every job reached
+// by 20 statements) against the floor of one pass summing the answers over the same links; and
+// on 8,192 statements against the same steps done with plain searches from the table's start.
+// Run: bench_scoring; the ratios are printed at the end.
+
+#include "app/AppState.h"
+#include "data/ByteIo.h"
+#include "data/DataFile.h"
+#include "evaluation/LinearScoring.h"
+#include "evaluation/Scoring.h"
+#include "RatioReporter.h"
+#include "services/Messages.h"
+#include "survey/Answers.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace tessaline;
+
+// Capacity errors cannot happen on these surveys; should one appear, it is not retried.
+class NoPerson final : public Messages {
+public:
+    std::int16_t AskMessage(std::string_view, std::int16_t, std::string_view) override {
+        return MbResult::Cancel;
+    }
+};
+
+// Distinct statements; statement a links jobs (a + 1637 l) mod count for l = 0..19, so every
+// job is linked by exactly 20 statements. Answers run Like, Like, Unsure, Dislike, Like, ...
+AppState& Survey(int count) {
+    static std::map<int, std::unique_ptr<AppState>> made;
+    auto& slot = made[count];
+    if (slot) {
+        return *slot;
+    }
+    ByteWriter w;
+    char text[64];
+    std::int64_t tableEnd = 12;
+    for (int a = 0; a < count; ++a) {
+        tableEnd += 2 +
+                    std::snprintf(text, sizeof text, "Repair bicycles and small engines, %05d", a) +
+                    2 + 80;
+    }
+    const std::string job = "Small Engine Mechanic|small-engine-mechanic|5";
+    auto jobPos = [&](int j) {
+        return static_cast<std::int32_t>(
+            tableEnd + 1 + std::int64_t{j} * (2 + static_cast<std::int64_t>(job.size())));
+    };
+    w.WriteI32(jobPos(count));
+    w.WriteI16(0);
+    w.WriteI16(0);
+    w.WriteI16(static_cast<std::int16_t>(count));
+    w.WriteI16(static_cast<std::int16_t>(count));
+    for (int a = 0; a < count; ++a) {
+        std::snprintf(text, sizeof text, "Repair bicycles and small engines, %05d", a);
+        (void)w.WriteString(text);
+        w.WriteI16(MaxLinks);
+        for (int l = 0; l < MaxLinks; ++l) {
+            w.WriteI32(jobPos((a + l * 1637) % count));
+        }
+    }
+    for (int j = 0; j < count; ++j) {
+        (void)w.WriteString(job);
+    }
+    slot = std::make_unique<AppState>();
+    const auto& bytes = w.bytes();
+    MemorySource source(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    if (ParseDataFile(source, static_cast<std::int64_t>(bytes.size()), slot->Data) != Err::None) {
+        std::fprintf(stderr, "the synthetic data did not parse\n");
+        std::abort();
+    }
+    constexpr float Pattern[] = {AnswerLike, AnswerLike, AnswerUnsure, AnswerDislike};
+    for (std::size_t a = 0; a < slot->Data.Activities.size(); ++a) {
+        SetAnswer(slot->Data.Activities[a], Pattern[(a * 7 / 3) % 4]);
+    }
+    IndexLoadedData(*slot); // as when the data file is loaded
+    return *slot;
+}
+
+// Five lines spread over the summary.
+void TickFive(std::vector<SummarySelectionRow>& selection, int marked) {
+    for (int k = 0; k < 5 && marked > 0; ++k) {
+        selection[static_cast<std::size_t>(k * (marked - 1) / 4)].Checked = -1;
+    }
+}
+
+void Evaluate(benchmark::State& state, int count) {
+    AppState& s = Survey(count);
+    NoPerson person;
+    ExitProgramEnd end;
+    ErrorReporter reporter(person, end);
+    for (auto _ : state) {
+        const bool done = BuildJobTallies(reporter, s) &&
+                          BuildSummaryContent(reporter, s) == SummaryOutcome::Offered;
+        TickFive(s.SummarySelection, s.MarkedCount);
+        if (!done || !ComputeResults(reporter, s)) {
+            state.SkipWithError("the survey did not score");
+            return;
+        }
+        benchmark::DoNotOptimize(s.ResultTallies.data());
+    }
+    state.counters["jobs"] = static_cast<double>(s.JobTallies.size());
+    state.counters["lines"] = s.MarkedCount;
+    state.counters["results"] = static_cast<double>(s.ResultTallies.size());
+}
+
+void EvaluateLinear(benchmark::State& state, int count) {
+    const AppState& s = Survey(count);
+    for (auto _ : state) {
+        const auto tallies = linear::BuildJobTallies(s.Activities());
+        auto summary = linear::BuildSummary(s.Activities(), tallies);
+        TickFive(summary.selection, summary.markedCount);
+        const auto results = linear::ComputeResults(summary.activities, summary.selection);
+        benchmark::DoNotOptimize(results.data());
+    }
+}
+
+// The least any scoring must do: every answer added to its job once.
+void LinkPass(benchmark::State& state, int count) {
+    const AppState& s = Survey(count);
+    const ScoringIndex& index = s.Scoring;
+    std::vector<float> scores(static_cast<std::size_t>(index.JobCount));
+    for (auto _ : state) {
+        std::fill(scores.begin(), scores.end(), 0.0F);
+        const auto activities = s.Activities();
+        for (std::size_t i = 0; i < activities.size(); ++i) {
+            const ActivityRecord& a = activities[i];
+            const std::int32_t* jobs = index.LinkJob.data() + i * MaxLinks;
+            for (int j = 0; j < a.LinkCount; ++j) {
+                scores[static_cast<std::size_t>(jobs[j])] +=
+                    a.LinkScore[static_cast<std::size_t>(j)];
+            }
+        }
+        benchmark::DoNotOptimize(scores.data());
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RegisterBenchmark("BM_LinkPass/32767", LinkPass, 32767)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_Evaluate/32767", Evaluate, 32767)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_Evaluate/8192", Evaluate, 8192)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_EvaluateLinear/8192", EvaluateLinear, 8192)
+        ->Unit(benchmark::kMillisecond);
+    bench::RatioReporter reporter({{"BM_Evaluate/32767", "BM_LinkPass/32767", "goal: at most 3.0"},
+                                   {"BM_EvaluateLinear/8192", "BM_Evaluate/8192",
+                                    "goal: at least 100 (the plain searches)"}});
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,388 @@
+// The main window against a bare Qt window: start-up to the first painted frame against a
+// maximised QMainWindow with the same menus, and one page of the grid refilled against setting
+// the same captions and boxes with their signals blocked. Each comes with and without the paint
+// that follows. Resident memory of a process holding each window is measured in child processes
+// before the benchmarks run, so the figures do not mix.
+// Run: bench_ui [--memory] [benchmark flags]; --memory prints the memory figures only.
+
+#include "app/Program.h"
+#include "RatioReporter.h"
+#include "survey/Answers.h"
+#include "survey/ChecklistGrid.h"
+#include "ui/Interest_Spread_Frm.h"
+#include "ui/kit/SSCheck.h"
+#include "ui/kit/Style.h"
+
+#include <array>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+#include <optional>
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QSignalBlocker>
+#include <QtTest/QTest>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const std::string BuildDir = TESSALINE_BUILD_DIR;
+
+QtMessageHandler otherMessages = nullptr;
+
+// The offscreen platform says this for every window it shows, which would bury the table.
+void QuietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.contains(u"does not support propagateSizeHints")) {
+        return;
+    }
+    if (otherMessages != nullptr) {
+        otherMessages(type, context, message);
+    } else {
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+    }
+}
+
+// The frame the program's window wears, built by hand: the same menus, items and separators as
+// the main window shows once loaded.
+class BareWindow : public QMainWindow {
+public:
+    BareWindow() {
+        setWindowTitle("Tessaline");
+        QMenu* file = menuBar()->addMenu("&File");
+        for (const char* item :
+             {"&New Survey", "&Open Survey. . .", "&Save Survey", "Save Survey &As. . ."}) {
+            file->addAction(item);
+        }
+        file->addSeparator();
+        for (const char* item : {"&Print Survey", "Prin&t Results", "P&rint Setup. . ."}) {
+            file->addAction(item);
+        }
+        file->addSeparator()->setVisible(false);
+        file->addAction("E&xit");
+        QMenu* view = menuBar()->addMenu("&View");
+        for (const char* item : {"&Personal Information", "&Summary", "&Results"}) {
+            view->addAction(item);
+        }
+        view->addSeparator();
+        QAction* advance = view->addAction("&Auto Advance ");
+        advance->setCheckable(true);
+        advance->setChecked(true);
+        QMenu* help = menuBar()->addMenu("&Help");
+        help->addAction("&Contents");
+        help->addSeparator();
+        help->addAction("&About Tessaline");
+        setCentralWidget(new QWidget(this));
+    }
+};
+
+// Deleted widgets and pending paints of one iteration are not the next one's work.
+void Settle() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+void Paint(QWidget& window) {
+    benchmark::DoNotOptimize(window.grab());
+}
+
+void BM_Startup(benchmark::State& state) {
+    for (auto _ : state) {
+        std::optional<tessaline::Program> program(std::in_place, BuildDir);
+        if (program->Start() != tessaline::Program::Started::Running) {
+            state.SkipWithError("the program did not start");
+            break;
+        }
+        Paint(program->Window());
+        state.PauseTiming();
+        program.reset();
+        Settle();
+        state.ResumeTiming();
+    }
+}
+
+void BM_BareWindow(benchmark::State& state) {
+    for (auto _ : state) {
+        std::optional<BareWindow> window(std::in_place);
+        window->move(0, 0);
+        window->showMaximized();
+        if (!QTest::qWaitForWindowExposed(&*window)) {
+            state.SkipWithError("the bare window was never exposed");
+            break;
+        }
+        QCoreApplication::processEvents();
+        Paint(*window);
+        state.PauseTiming();
+        window.reset();
+        Settle();
+        state.ResumeTiming();
+    }
+}
+
+// A mix of answers, so that paging changes boxes as well as captions.
+void AnswerSome(tessaline::AppState& app) {
+    constexpr std::array<float, 4> answers{tessaline::AnswerLike, tessaline::AnswerNone,
+                                           tessaline::AnswerDislike, tessaline::AnswerUnsure};
+    for (int i = 1; i <= app.ActivityCount(); ++i) {
+        tessaline::SetAnswer(app.Activity(i),
+                             answers[static_cast<std::size_t>(i) % answers.size()]);
+    }
+}
+
+// The running program with answers in place, its first page on screen.
+struct RunningProgram {
+    tessaline::Program program{BuildDir};
+    bool started = false;
+
+    RunningProgram() {
+        started = program.Start() == tessaline::Program::Started::Running;
+        if (started) {
+            AnswerSome(program.State());
+            program.Window().Grid().FillCaptions();
+            Settle();
+        }
+    }
+};
+
+// Page Down, then Page Up, so the grid never stops at the end.
+void PageDown(benchmark::State& state, bool paint) {
+    RunningProgram running;
+    if (!running.started) {
+        state.SkipWithError("the program did not start");
+        return;
+    }
+    tessaline::ui::Interest_Spread_Frm& window = running.program.Window();
+    const tessaline::AppState& app = running.program.State();
+    QWidget* focus = window.Chk_Like[0];
+    QTest::keyClick(focus, Qt::Key_PageDown);
+    if (app.TopIndex != app.VisibleRows) {
+        state.SkipWithError("Page Down did not move the grid one page on");
+        return;
+    }
+    QTest::keyClick(focus, Qt::Key_PageUp);
+    Settle();
+    bool down = true;
+    for (auto _ : state) {
+        QTest::keyClick(focus, down ? Qt::Key_PageDown : Qt::Key_PageUp);
+        down = !down;
+        if (paint) {
+            QCoreApplication::processEvents();
+        } else {
+            state.PauseTiming();
+            Settle();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["rows"] = app.VisibleRows;
+}
+
+// The same two pages set straight onto the same widgets: captions and boxes, nothing else.
+void RowFloor(benchmark::State& state, bool paint) {
+    RunningProgram running;
+    if (!running.started) {
+        state.SkipWithError("the program did not start");
+        return;
+    }
+    tessaline::ui::Interest_Spread_Frm& window = running.program.Window();
+    tessaline::AppState& app = running.program.State();
+    const int rows = app.VisibleRows;
+    struct Row {
+        QString text;
+        std::array<bool, 3> checked;
+    };
+    std::array<std::vector<Row>, 2> pages;
+    for (int page = 0; page < 2; ++page) {
+        for (int r = 0; r < rows; ++r) {
+            const tessaline::ActivityRecord& a = app.Activity(page * rows + r + 1);
+            const int column = tessaline::ColumnOfAnswer(tessaline::AnswerOf(a));
+            pages[static_cast<std::size_t>(page)].push_back(
+                {QString::fromUtf8(a.Text.data(), static_cast<qsizetype>(a.Text.size())),
+                 {column == tessaline::ColumnLike, column == tessaline::ColumnUnsure,
+                  column == tessaline::ColumnDislike}});
+        }
+    }
+    std::size_t page = 1;
+    for (auto _ : state) {
+        const std::vector<Row>& shown = pages[page];
+        for (std::size_t r = 0; r < shown.size(); ++r) {
+            window.Lbl_Questions[r]->setText(shown[r].text);
+            tessaline::ui::kit::SSCheck* boxes[] = {window.Chk_Like[r], window.Chk_Unsure[r],
+                                                    window.Chk_Dislike[r]};
+            for (std::size_t c = 0; c < 3; ++c) {
+                const QSignalBlocker quiet(boxes[c]);
+                boxes[c]->setChecked(shown[r].checked[c]);
+            }
+        }
+        page = 1 - page;
+        if (paint) {
+            QCoreApplication::processEvents();
+        } else {
+            state.PauseTiming();
+            Settle();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["rows"] = rows;
+}
+
+void BM_PageDown(benchmark::State& state) {
+    PageDown(state, false);
+}
+void BM_RowFloor(benchmark::State& state) {
+    RowFloor(state, false);
+}
+void BM_PageDownPainted(benchmark::State& state) {
+    PageDown(state, true);
+}
+void BM_RowFloorPainted(benchmark::State& state) {
+    RowFloor(state, true);
+}
+
+BENCHMARK(BM_BareWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Startup)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RowFloor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PageDown)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RowFloorPainted)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PageDownPainted)->Unit(benchmark::kMicrosecond);
+
+long ResidentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return -1;
+}
+
+void ConfigureApplication(QApplication& app) {
+    QApplication::setApplicationName("Tessaline");
+    tessaline::ui::kit::ApplyProgramStyle(app);
+}
+
+// In a child of its own: an application holding one shown, painted window; its resident set.
+template <typename Hold> long MeasureInChild(int argc, char** argv, Hold hold) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) {
+        return -1;
+    }
+    const pid_t child = fork();
+    if (child < 0) {
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+        return -1;
+    }
+    if (child == 0) {
+        close(pipeFds[0]);
+        long kb = -1;
+        {
+            QApplication app(argc, argv);
+            ConfigureApplication(app);
+            if (hold()) {
+                kb = ResidentKb();
+            }
+        }
+        const ssize_t written = write(pipeFds[1], &kb, sizeof kb);
+        _exit(written == static_cast<ssize_t>(sizeof kb) ? 0 : 1);
+    }
+    close(pipeFds[1]);
+    long kb = -1;
+    if (read(pipeFds[0], &kb, sizeof kb) != static_cast<ssize_t>(sizeof kb)) {
+        kb = -1;
+    }
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return kb;
+}
+
+// Forks before any thread or application exists in this process.
+void ReportMemory(int argc, char** argv) {
+    const long program = MeasureInChild(argc, argv, [] {
+        tessaline::Program running(BuildDir);
+        if (running.Start() != tessaline::Program::Started::Running) {
+            return false;
+        }
+        Paint(running.Window());
+        QCoreApplication::processEvents();
+        return true;
+    });
+    const long bare = MeasureInChild(argc, argv, [] {
+        BareWindow window;
+        window.showMaximized();
+        if (!QTest::qWaitForWindowExposed(&window)) {
+            return false;
+        }
+        Paint(window);
+        QCoreApplication::processEvents();
+        return true;
+    });
+    if (program < 0 || bare < 0) {
+        std::printf("resident memory: not measured (program %ld KB, bare window %ld KB)\n", program,
+                    bare);
+        return;
+    }
+    std::printf("resident memory: program %ld KB, bare window %ld KB, program / bare = %.2f\n",
+                program, bare, static_cast<double>(program) / static_cast<double>(bare));
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // A missing data file would stop the start-up at a message box nobody answers.
+    if (!std::filesystem::exists(BuildDir + "/Wendlar.DAT")) {
+        std::fprintf(stderr, "bench_ui: no Wendlar.DAT in %s; build the data first\n",
+                     BuildDir.c_str());
+        return 1;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" TESSALINE_SCREEN_CONFIG);
+    }
+    otherMessages = qInstallMessageHandler(QuietOffscreen);
+    bool memoryOnly = false;
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--memory") == 0) {
+            memoryOnly = true;
+        } else {
+            args.push_back(argv[i]);
+        }
+    }
+    int count = static_cast<int>(args.size());
+    ReportMemory(count, args.data());
+    if (memoryOnly) {
+        return 0;
+    }
+#ifdef __GLIBC__
+    // Every iteration frees and takes again a backing store and a grabbed image of some MB. Left
+    // to itself, the allocator hands them out as fresh pages in some runs and as reused heap in
+    // others, and the floor's time doubles or halves with it; keep them on the heap.
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+#endif
+    benchmark::Initialize(&count, args.data());
+    QApplication app(count, args.data());
+    ConfigureApplication(app);
+    bench::RatioReporter reporter({
+        {"BM_Startup", "BM_BareWindow", "goal: at most 1.5"},
+        {"BM_PageDown", "BM_RowFloor", "goal: at most 2.0"},
+        {"BM_PageDownPainted", "BM_RowFloorPainted", "with the paint; no goal"},
+    });
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

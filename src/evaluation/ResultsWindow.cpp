@@ -1,0 +1,66 @@
+#include "evaluation/ResultsWindow.h"
+
+#include "app/AppState.h"
+#include "data/DataFile.h"
+#include "evaluation/Scoring.h"
+#include "services/Busy.h"
+#include "services/Help.h"
+#include "services/Messages.h"
+#include "ui/Interest_Spread_Frm.h"
+#include "ui/kit/SSCommand.h"
+#include "ui/Results_Frm.h"
+
+#include <QAction>
+#include <QListWidget>
+
+namespace tessaline {
+
+namespace {
+
+void FillResultsList(ui::Interest_Spread_Frm& main, AppState& state, WindowServices& services,
+                     ui::Results_Frm& window) {
+    auto addInListingOrder = [&] {
+        const std::span<const JobTextFields> rows(state.ResultRows.data(),
+                                                  static_cast<std::size_t>(state.ResultCount));
+        for (const int item : ListingOrder(rows)) {
+            window.AddResult(
+                QString::fromStdString(state.ResultRows[static_cast<std::size_t>(item - 1)].Title),
+                item);
+        }
+    };
+    if (state.ResultCount > 0) {
+        addInListingOrder();
+    } else if (state.ResultsPending) {
+        state.ResultsPending = false;
+        const std::string dataPath = state.AppDirectoryPath + std::string(DataFileName);
+        ListResults(state, [&](std::int32_t jobRef) {
+            return ReadJobText(services.reporter, dataPath, jobRef);
+        });
+        if (state.ResultCount > 0) {
+            addInListingOrder();
+            main.Mnu_VResults->setEnabled(true);
+            main.Mnu_FPrintResults->setEnabled(true);
+            window.Lst_Results->setCurrentRow(0);
+        } else {
+            services.messages.ShowMessage(NoResultsText, Mb::IconExclamation + Mb::Ok, "");
+            window.reject();
+        }
+    }
+    services.busy.SetBusy(false);
+}
+
+} // namespace
+
+void ShowResultsWindow(ui::Interest_Spread_Frm& main, AppState& state, WindowServices& services,
+                       QWidget* parent) {
+    ui::Results_Frm window(parent);
+    window.OnFirstShow = [&] { FillResultsList(main, state, services, window); };
+    QObject::connect(window.Cmd_Instructions, &QAbstractButton::clicked, &window,
+                     [&services] { services.help.ShowHelpTopic(440); });
+    window.exec();
+    if (parent != nullptr) {
+        parent->update();
+    }
+}
+
+} // namespace tessaline

@@ -1,0 +1,516 @@
+// Job scoring: tallies, the summary content, the result tallies and the listing rule, on
+// checklists written as short strings, against capacity errors, and against a plain
+// implementation on random surveys.
+
+#include "app/AppState.h"
+#include "data/DataFile.h"
+#include "evaluation/LinearScoring.h"
+#include "evaluation/Scoring.h"
+#include "fixtures/DataImage.h"
+#include "fixtures/Fixtures.h"
+#include "survey/Answers.h"
+
+#include <algorithm>
+#include <map>
+#include <numeric>
+#include <QtTest>
+#include <random>
+
+using namespace tessaline;
+
+namespace {
+
+// Job "Jn" sits at 100 * n and reads "job n|topic-n|n"; job "En" has an empty text.
+std::int32_t RefOf(const QString& name) {
+    const int n = name.mid(1).toInt();
+    return name.startsWith(QLatin1Char('E')) ? 50000 + n : 100 * n;
+}
+
+QString NameOf(std::int32_t ref) {
+    return ref >= 50000 ? QStringLiteral("E%1").arg(ref - 50000)
+                        : QStringLiteral("J%1").arg(ref / 100);
+}
+
+std::string JobText(std::int32_t ref) {
+    if (ref >= 50000) {
+        return {};
+    }
+    const auto n = std::to_string(ref / 100);
+    return "job " + n + "|topic-" + n + "|" + n;
+}
+
+float AnswerOfLetter(const QString& letter) {
+    if (letter == QLatin1String("L")) {
+        return AnswerLike;
+    }
+    if (letter == QLatin1String("U")) {
+        return AnswerUnsure;
+    }
+    if (letter == QLatin1String("D")) {
+        return AnswerDislike;
+    }
+    return AnswerNone;
+}
+
+// "A:L:J1,J2;B:U:J2": statement text, answer (L, U, D or - for none), linked jobs.
+std::vector<ActivityRecord> Checklist(const QString& text) {
+    std::vector<ActivityRecord> activities;
+    for (const QString& entry : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QStringList parts = entry.split(QLatin1Char(':'));
+        ActivityRecord& a = activities.emplace_back();
+        a.Text = parts[0].toStdString();
+        for (const QString& job : parts[2].split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            a.JobRef[static_cast<std::size_t>(a.LinkCount++)] = RefOf(job);
+        }
+        SetAnswer(a, AnswerOfLetter(parts[1]));
+    }
+    return activities;
+}
+
+QString Num(float v) {
+    return QString::number(static_cast<double>(v));
+}
+
+QString TalliesText(std::span<const JobTally> tallies, bool withContributors) {
+    QStringList out;
+    for (const JobTally& t : tallies) {
+        QString s = NameOf(t.JobRef) + QLatin1Char('=') + Num(t.Score);
+        if (withContributors) {
+            QStringList who;
+            for (int m = 0; m < t.ContributorCount; ++m) {
+                who << QString::number(t.Contributors[static_cast<std::size_t>(m)]);
+            }
+            s += QLatin1Char(':') + who.join(QLatin1Char(','));
+        }
+        out << s;
+    }
+    return out.join(QLatin1Char(' '));
+}
+
+// "A*=J1/0,J2/1.5": text, a star when marked, then each job with its score.
+QString SummaryText(std::span<const ActivityRecord> entries) {
+    QStringList out;
+    for (const ActivityRecord& e : entries) {
+        QStringList jobs;
+        for (int j = 0; j < e.LinkCount; ++j) {
+            jobs << NameOf(e.JobRef[static_cast<std::size_t>(j)]) + QLatin1Char('/') +
+                        Num(e.LinkScore[static_cast<std::size_t>(j)]);
+        }
+        out << QString::fromStdString(std::string(e.Text)) +
+                   (e.Marked != 0.0F ? QStringLiteral("*") : QString()) + QLatin1Char('=') +
+                   jobs.join(QLatin1Char(','));
+    }
+    return out.join(QLatin1Char(' '));
+}
+
+QString LinesText(const AppState& s) {
+    QStringList out;
+    for (int r = 0; r < s.MarkedCount; ++r) {
+        const auto entry = s.SummarySelection[static_cast<std::size_t>(r)].Activity;
+        out << QString::fromStdString(
+            std::string(s.SummaryActivities[static_cast<std::size_t>(entry - 1)].Text));
+    }
+    return out.join(QLatin1Char(','));
+}
+
+QString ListedText(std::span<const JobTextFields> rows) {
+    QStringList out;
+    for (const JobTextFields& r : rows) {
+        out << QString::fromStdString(r.Title);
+    }
+    return out.join(QLatin1Char(';'));
+}
+
+void ExpectSameRecords(std::span<const ActivityRecord> got, std::span<const ActivityRecord> want) {
+    QCOMPARE(got.size(), want.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        QCOMPARE(got[i].Text, want[i].Text);
+        QCOMPARE(got[i].LinkCount, want[i].LinkCount);
+        QCOMPARE(got[i].Marked, want[i].Marked);
+        for (std::size_t j = 0; j < static_cast<std::size_t>(got[i].LinkCount); ++j) {
+            QCOMPARE(got[i].JobRef[j], want[i].JobRef[j]);
+            QCOMPARE(got[i].LinkScore[j], want[i].LinkScore[j]);
+        }
+    }
+}
+
+void ExpectSameTallies(std::span<const JobTally> got, std::span<const JobTally> want,
+                       bool withContributors) {
+    QCOMPARE(got.size(), want.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        QCOMPARE(got[i].JobRef, want[i].JobRef);
+        QCOMPARE(got[i].Score, want[i].Score);
+        if (withContributors) {
+            QCOMPARE(got[i].ContributorCount, want[i].ContributorCount);
+            QVERIFY(got[i].Contributors == want[i].Contributors);
+        }
+    }
+}
+
+const std::string& Subscript() {
+    static const std::string text = MessageForCode(Err::Subscript).text;
+    return text;
+}
+
+} // namespace
+
+class TestScoring : public QObject {
+    Q_OBJECT
+private slots:
+    void scoresSummaryAndResults_data();
+    void scoresSummaryAndResults();
+    void capacityIsASubscriptError_data();
+    void capacityIsASubscriptError();
+    void listingRule_data();
+    void listingRule();
+    void listShowsTitlesAlphabetically();
+    void indexFollowsAReloadedDataFile();
+    void randomSurveysMatchThePlainSearch();
+};
+
+void TestScoring::scoresSummaryAndResults_data() {
+    QTest::addColumn<QString>("checklist");
+    QTest::addColumn<QString>("tallies");
+    QTest::addColumn<QString>("summary");
+    QTest::addColumn<QString>("lines");
+    QTest::addColumn<QString>("ticks");
+    QTest::addColumn<QString>("results");
+    QTest::addColumn<QString>("listed");
+    const auto add = [](const char* name, const char* checklist, const char* tallies,
+                        const char* summary, const char* lines, const char* ticks,
+                        const char* results, const char* listed) {
+        QTest::newRow(name) << QString(checklist) << QString(tallies) << QString(summary)
+                            << QString(lines) << QString(ticks) << QString(results)
+                            << QString(listed);
+    };
+
+    // Summary entries follow the tallies (A, C, B); the offered lines skip C.
+    add("worked example", "A:L:J1,J2;B:U:J2;C:D:J1,J3", "J1=0:1,3 J2=1.5:1,2 J3=-1:3",
+        "A*=J1/0,J2/1.5 C=J1/0,J3/-1 B*=J2/1.5", "A,B", "1", "J2=1.5", "JOB 2");
+    add("worked example, both lines ticked", "A:L:J1,J2;B:U:J2;C:D:J1,J3",
+        "J1=0:1,3 J2=1.5:1,2 J3=-1:3", "A*=J1/0,J2/1.5 C=J1/0,J3/-1 B*=J2/1.5", "A,B", "1,2",
+        "J2=1.5", "JOB 2");
+    add("nothing answered", "A:-:J1;B:-:J2,J3", "", "", "", "", "", "");
+    add("lone unsure answers score 0.5", "A:U:J1;B:U:J2", "J1=0.5:1 J2=0.5:2", "A=J1/0.5 B=J2/0.5",
+        "", "", "", "");
+    add("like and dislike cancel", "A:L:J1;B:D:J1", "J1=0:1,2", "A=J1/0 B=J1/0", "", "", "", "");
+    add("cancelled job beside a supported one", "A:L:J1;B:D:J1,J2;C:L:J2;D:L:J2",
+        "J1=0:1,2 J2=1:2,3,4", "A=J1/0 B*=J1/0,J2/1 C*=J2/1 D*=J2/1", "B,C,D", "1", "J2=1",
+        "job 2");
+    // Unanswered statements make room for the result jobs (at most one per statement).
+    add("one like, three jobs", "A:L:J1,J2,J3;Y:-:;Z:-:", "J1=1:1 J2=1:1 J3=1:1",
+        "A*=J1/1,J2/1,J3/1", "A", "1", "J1=1 J2=1 J3=1", "job 1;job 2;job 3");
+    add("two likes give capitals", "A:L:J1;B:L:J1", "J1=2:1,2", "A*=J1/2 B*=J1/2", "A,B", "1",
+        "J1=2", "JOB 1");
+    add("a like and an unsure give capitals", "A:U:J1;B:L:J1", "J1=1.5:1,2", "A*=J1/1.5 B*=J1/1.5",
+        "A,B", "2", "J1=1.5", "JOB 1");
+    add("identical texts share a line", "A:L:J1;B:-:J3;A:L:J2", "J1=1:1 J2=1:3", "A*=J1/1,J2/1",
+        "A", "1", "J1=1 J2=1", "job 1;job 2");
+    add("one job through two favourites", "A:L:J1,J2;B:L:J1", "J1=2:1,2 J2=1:1",
+        "A*=J1/2,J2/1 B*=J1/2", "A,B", "1,2", "J1=2 J2=1", "JOB 1;job 2");
+    add("zero skipped, negative kept but not listed", "A:L:J1,J2,J3;B:D:J2;C:D:J3;D:D:J3",
+        "J1=1:1 J2=0:1,2 J3=-1:1,3,4", "A*=J1/1,J2/0,J3/-1 B=J2/0 C=J3/-1 D=J3/-1", "A", "1",
+        "J1=1 J3=-1", "job 1");
+    add("disliked statement offered through its job", "A:D:J1,J2;B:L:J2;C:L:J2",
+        "J1=-1:1 J2=1:1,2,3", "A*=J1/-1,J2/1 B*=J2/1 C*=J2/1", "A,B,C", "1", "J1=-1 J2=1", "job 2");
+    add("a statement linking a job twice contributes twice", "A:L:J1,J1", "J1=2:1,1",
+        "A*=J1/2,J1/2", "A", "1", "J1=2", "JOB 1");
+    add("a job without text is not listed", "A:L:E1,J2;Z:-:", "E1=1:1 J2=1:1", "A*=E1/1,J2/1", "A",
+        "1", "E1=1 J2=1", "job 2");
+    add("an answered statement without links counts for nothing", "A:L:;B:L:J1", "J1=1:2",
+        "B*=J1/1", "B", "1", "J1=1", "job 1");
+    add("0.5 is not listed, 1.0 is not in capitals", "A:L:J1;A:U:J2", "J1=1:1 J2=0.5:2",
+        "A*=J1/1,J2/0.5", "A", "1", "J1=1 J2=0.5", "job 1");
+    add("no line ticked", "A:L:J1", "J1=1:1", "A*=J1/1", "A", "", "", "");
+}
+
+void TestScoring::scoresSummaryAndResults() {
+    QFETCH(QString, checklist);
+    QFETCH(QString, tallies);
+    QFETCH(QString, summary);
+    QFETCH(QString, lines);
+    QFETCH(QString, ticks);
+    QFETCH(QString, results);
+    QFETCH(QString, listed);
+
+    fixtures::Reporting r;
+    AppState s;
+    s.Data.Activities = Checklist(checklist);
+    s.Data.ActivityCount = static_cast<std::int16_t>(s.Data.Activities.size());
+
+    QVERIFY(BuildJobTallies(r.reporter, s));
+    QCOMPARE(TalliesText(s.JobTallies, true), tallies);
+    QCOMPARE(s.TallyCount, static_cast<int>(s.JobTallies.size()));
+
+    const SummaryOutcome outcome = BuildSummaryContent(r.reporter, s);
+    QCOMPARE(SummaryText(s.SummaryActivities), summary);
+    QCOMPARE(LinesText(s), lines);
+    QCOMPARE(outcome, lines.isEmpty() ? SummaryOutcome::NothingQualifies : SummaryOutcome::Offered);
+    QCOMPARE(s.SummarySelection.size(), s.SummaryActivities.size());
+    for (std::size_t row = static_cast<std::size_t>(s.MarkedCount); row < s.SummarySelection.size();
+         ++row) {
+        QCOMPARE(s.SummarySelection[row].Activity, std::int16_t{0});
+    }
+
+    for (const QString& line : ticks.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        s.SummarySelection[static_cast<std::size_t>(line.toInt() - 1)].Checked = -1;
+    }
+    QCOMPARE(ComputeResults(r.reporter, s), !results.isEmpty());
+    QCOMPARE(TalliesText(s.ResultTallies, false), results);
+    QCOMPARE(s.TallyCount, static_cast<int>(s.ResultTallies.size()));
+
+    int reads = 0;
+    ListResults(s, [&](std::int32_t ref) {
+        ++reads;
+        return JobText(ref);
+    });
+    QCOMPARE(ListedText(s.ResultRows), listed);
+    QCOMPARE(s.ResultCount, static_cast<int>(s.ResultRows.size()));
+    QVERIFY(r.messages.asked.empty());
+    // Job texts are read for the candidates only.
+    QCOMPARE(reads, static_cast<int>(std::count_if(s.ResultTallies.begin(), s.ResultTallies.end(),
+                                                   [](const JobTally& t) { return IsListed(t); })));
+}
+
+void TestScoring::capacityIsASubscriptError_data() {
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("checklist");
+    QTest::addColumn<int>("retries");
+
+    QString oneJob;
+    QString oneText;
+    for (int k = 1; k <= 21; ++k) {
+        oneJob += QStringLiteral("S%1:L:J1;").arg(k);
+        oneText += QStringLiteral("A:L:J%1;").arg(k);
+    }
+    for (int retries : {0, 2}) {
+        const QString suffix =
+            retries == 0 ? QStringLiteral(", given up") : QStringLiteral(", retried twice");
+        QTest::addRow("21 answers for one job%s", qPrintable(suffix))
+            << "tallies" << oneJob << retries;
+        QTest::addRow("21 jobs for one summary text%s", qPrintable(suffix))
+            << "summary" << oneText << retries;
+        // One statement: room for one result job.
+        QTest::addRow("more result jobs than statements%s", qPrintable(suffix))
+            << "results"
+            << "A:L:J1,J2,J3" << retries;
+    }
+}
+
+void TestScoring::capacityIsASubscriptError() {
+    QFETCH(QString, step);
+    QFETCH(QString, checklist);
+    QFETCH(int, retries);
+
+    fixtures::Reporting r;
+    for (int k = 0; k < retries; ++k) {
+        r.messages.answers.push_back(MbResult::Retry);
+    }
+    r.messages.answers.push_back(MbResult::Cancel);
+    AppState s;
+    s.Data.Activities = Checklist(checklist);
+    s.Data.ActivityCount = static_cast<std::int16_t>(s.Data.Activities.size());
+
+    const bool tallied = BuildJobTallies(r.reporter, s);
+    QCOMPARE(tallied, step != QLatin1String("tallies"));
+    if (step == QLatin1String("tallies")) {
+        // The twenty that fit are kept.
+        QCOMPARE(TalliesText(s.JobTallies, false), QStringLiteral("J1=20"));
+        QCOMPARE(s.JobTallies[0].ContributorCount, std::int16_t{20});
+    } else {
+        const SummaryOutcome outcome = BuildSummaryContent(r.reporter, s);
+        if (step == QLatin1String("summary")) {
+            QCOMPARE(outcome, SummaryOutcome::GaveUp);
+            // The entry built so far is offered as usual.
+            QCOMPARE(s.SummaryCount(), 1);
+            QCOMPARE(s.SummaryActivities[0].LinkCount, std::int16_t{MaxLinks});
+            QCOMPARE(s.MarkedCount, 1);
+            QCOMPARE(s.SummarySelection[0].Activity, std::int16_t{1});
+        } else {
+            QCOMPARE(outcome, SummaryOutcome::Offered);
+            s.SummarySelection[0].Checked = -1;
+            // True: a job was taken in before the error; the count matches what was kept.
+            QVERIFY(ComputeResults(r.reporter, s));
+            QCOMPARE(TalliesText(s.ResultTallies, false), QStringLiteral("J1=1"));
+            QCOMPARE(s.TallyCount, 1);
+        }
+    }
+    QCOMPARE(r.messages.asked.size(), static_cast<std::size_t>(retries + 1));
+    for (const auto& asked : r.messages.asked) {
+        QCOMPARE(asked.text, Subscript());
+        QCOMPARE(asked.style, static_cast<std::int16_t>(Mb::IconExclamation + Mb::RetryCancel));
+    }
+}
+
+void TestScoring::listingRule_data() {
+    QTest::addColumn<float>("score");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<QStringList>("row"); // empty: not listed
+
+    const QString baker = QStringLiteral("Baker|baker|2");
+    QTest::newRow("one like") << 1.0F << baker << true << QStringList{"Baker", "baker", "2"};
+    // The whole text is upper-cased before it is split.
+    QTest::newRow("capitals") << 1.5F << baker << true << QStringList{"BAKER", "BAKER", "2"};
+    QTest::newRow("0.5 is not read") << 0.5F << baker << false << QStringList{};
+    QTest::newRow("negative") << -1.0F << baker << false << QStringList{};
+    QTest::newRow("empty text") << 2.0F << QString() << true << QStringList{};
+    QTest::newRow("title alone") << 1.0F << "Mechanic" << true << QStringList{"Mechanic", "", ""};
+    QTest::newRow("title and topic")
+        << 1.0F << "Mechanic|mech" << true << QStringList{"Mechanic", "mech", ""};
+    QTest::newRow("empty title") << 1.0F << "|mech|4" << true << QStringList{"", "mech", "4"};
+    QTest::newRow("further bars stay in the group")
+        << 1.0F << "A|b|3|x" << true << QStringList{"A", "b", "3|x"};
+    QTest::newRow("accented capitals")
+        << 3.0F << QStringLiteral("Café Owner|café") << true
+        << QStringList{QStringLiteral("CAFÉ OWNER"), QStringLiteral("CAFÉ"), ""};
+}
+
+void TestScoring::listingRule() {
+    QFETCH(float, score);
+    QFETCH(QString, text);
+    QFETCH(bool, read);
+    QFETCH(QStringList, row);
+
+    JobTally t;
+    t.JobRef = 77;
+    t.Score = score;
+    int reads = 0;
+    const auto rows = ListResults(std::span<const JobTally>(&t, 1), [&](std::int32_t ref) {
+        ++reads;
+        return ref == 77 ? text.toStdString() : std::string("wrong job");
+    });
+    QCOMPARE(reads, read ? 1 : 0);
+    QCOMPARE(rows.size(), row.isEmpty() ? 0U : 1U);
+    if (!row.isEmpty()) {
+        QCOMPARE(QString::fromStdString(rows[0].Title), row[0]);
+        QCOMPARE(QString::fromStdString(rows[0].Topic), row[1]);
+        QCOMPARE(QString::fromStdString(rows[0].Group), row[2]);
+    }
+}
+
+void TestScoring::listShowsTitlesAlphabetically() {
+    // Computation order as the tallies give it; capitals sort among the others.
+    std::vector<JobTally> tallies(5);
+    const std::map<std::int32_t, std::string> texts{
+        {1, "nurse|n"}, {2, "baker|b"}, {3, "Mechanic|m"}, {4, "Accountant|a"}, {5, "Baker|b2"}};
+    const float scores[] = {2.0F, 1.0F, 1.0F, 1.5F, 1.0F};
+    for (std::size_t k = 0; k < tallies.size(); ++k) {
+        tallies[k].JobRef = static_cast<std::int32_t>(k + 1);
+        tallies[k].Score = scores[k];
+    }
+    const auto rows = ListResults(tallies, [&](std::int32_t ref) { return texts.at(ref); });
+    QCOMPARE(ListedText(rows), QStringLiteral("NURSE;baker;Mechanic;ACCOUNTANT;Baker"));
+    // Equal titles apart from case keep their computation order.
+    QCOMPARE(ListingOrder(rows), (std::vector<int>{4, 2, 5, 3, 1}));
+}
+
+void TestScoring::indexFollowsAReloadedDataFile() {
+    auto load = [](const std::vector<std::pair<std::string, std::vector<int>>>& acts,
+                   DataFileContents& out) {
+        const auto sample = fixtures::BuildSample(acts, {"job a", "job b", "job c"}, {});
+        const auto& bytes = sample.image.bytes;
+        MemorySource source(
+            std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+        QCOMPARE(ParseDataFile(source, static_cast<std::int64_t>(bytes.size()), out), Err::None);
+    };
+    fixtures::Reporting r;
+    AppState s;
+    load({{"one", {0, 1}}, {"two", {1}}}, s.Data);
+    ApplyAnswerCodes(s.Activities(), std::vector<std::int16_t>{AnswerCode::Like, AnswerCode::Like});
+    QVERIFY(BuildJobTallies(r.reporter, s));
+    QCOMPARE(s.JobTallies.size(), 2U);
+    QCOMPARE(s.JobTallies[1].Score, 2.0F);
+
+    // Same size, other jobs: the old numbering must not be used.
+    load({{"one", {2}}, {"one", {0, 2}}}, s.Data);
+    ApplyAnswerCodes(s.Activities(), std::vector<std::int16_t>{AnswerCode::Like, AnswerCode::Like});
+    QVERIFY(BuildJobTallies(r.reporter, s));
+    QCOMPARE(s.JobTallies.size(), 2U);
+    QCOMPARE(s.JobTallies[0].Score, 2.0F);
+    QCOMPARE(s.JobTallies[1].Score, 1.0F);
+    QCOMPARE(BuildSummaryContent(r.reporter, s), SummaryOutcome::Offered);
+    QCOMPARE(s.SummaryCount(), 1);
+    QCOMPARE(s.SummaryActivities[0].LinkCount, std::int16_t{3});
+}
+
+void TestScoring::randomSurveysMatchThePlainSearch() {
+    std::mt19937 random(20240611);
+    const std::array<float, 4> answers{AnswerNone, AnswerLike, AnswerUnsure, AnswerDislike};
+    int compared = 0;
+    for (int round = 0; round < 400; ++round) {
+        const int count = std::uniform_int_distribution(1, 60)(random);
+        const int textPool = std::uniform_int_distribution((count + 1) / 2, count)(random);
+        const int jobPool = std::uniform_int_distribution(1, 40)(random);
+        std::vector<ActivityRecord> activities(static_cast<std::size_t>(count));
+        std::map<std::int32_t, int> perJob;
+        std::map<std::string, int> perText;
+        for (ActivityRecord& a : activities) {
+            a.Text =
+                "statement " + std::to_string(std::uniform_int_distribution(1, textPool)(random));
+            a.LinkCount = static_cast<std::int16_t>(std::uniform_int_distribution(0, 4)(random));
+            for (int j = 0; j < a.LinkCount; ++j) {
+                a.JobRef[static_cast<std::size_t>(j)] =
+                    13 * std::uniform_int_distribution(1, jobPool)(random);
+            }
+            SetAnswer(
+                a, answers[static_cast<std::size_t>(std::uniform_int_distribution(0, 3)(random))]);
+            if (AnswerOf(a) != AnswerNone) {
+                for (int j = 0; j < a.LinkCount; ++j) {
+                    ++perJob[a.JobRef[static_cast<std::size_t>(j)]];
+                }
+                perText[std::string(a.Text)] += a.LinkCount;
+            }
+        }
+        // The plain version keeps no capacities; surveys beyond them are the other test's.
+        const auto over = [](const auto& counts) {
+            return std::any_of(counts.begin(), counts.end(),
+                               [](const auto& c) { return c.second > 20; });
+        };
+        if (over(perJob) || over(perText)) {
+            continue;
+        }
+        const auto wantTallies = linear::BuildJobTallies(activities);
+        auto want = linear::BuildSummary(activities, wantTallies);
+        std::vector<int> lines(static_cast<std::size_t>(want.markedCount));
+        std::iota(lines.begin(), lines.end(), 0);
+        std::shuffle(lines.begin(), lines.end(), random);
+        lines.resize(std::min<std::size_t>(lines.size(), 5));
+        for (const int line : lines) {
+            want.selection[static_cast<std::size_t>(line)].Checked = -1;
+        }
+        const auto wantResults = linear::ComputeResults(want.activities, want.selection);
+        if (wantResults.size() > activities.size()) {
+            continue;
+        }
+
+        fixtures::Reporting r;
+        const ScoringIndex index = IndexActivities(activities);
+        std::vector<JobTally> tallies;
+        QVERIFY(BuildJobTallies(r.reporter, activities, index, tallies));
+        ExpectSameTallies(tallies, wantTallies, true);
+        std::vector<ActivityRecord> summary;
+        std::vector<SummarySelectionRow> selection;
+        int marked = -1;
+        QCOMPARE(
+            BuildSummaryContent(r.reporter, activities, index, tallies, summary, selection, marked),
+            want.any ? SummaryOutcome::Offered : SummaryOutcome::NothingQualifies);
+        ExpectSameRecords(summary, want.activities);
+        QCOMPARE(marked, want.markedCount);
+        QCOMPARE(selection.size(), want.selection.size());
+        for (std::size_t k = 0; k < selection.size(); ++k) {
+            QCOMPARE(selection[k].Activity, want.selection[k].Activity);
+            selection[k].Checked = want.selection[k].Checked;
+        }
+        std::vector<JobTally> results;
+        QCOMPARE(ComputeResults(r.reporter, summary, selection, activities.size(), results),
+                 !wantResults.empty());
+        ExpectSameTallies(results, wantResults, false);
+        QVERIFY(r.messages.asked.empty());
+        ++compared;
+    }
+    QVERIFY2(compared > 300, "too few surveys stayed within the capacities");
+}
+
+QTEST_GUILESS_MAIN(TestScoring)
+#include "tst_scoring.moc"

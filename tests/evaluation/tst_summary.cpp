@@ -1,0 +1,301 @@
+#include "evaluation/ResultsWindow.h"
+#include "evaluation/SummaryWindow.h"
+#include "fixtures/Windows.h"
+#include "survey/ChecklistGrid.h"
+#include "ui/kit/SSCheck.h"
+#include "ui/kit/SSCommand.h"
+#include "ui/kit/SSPanel.h"
+#include "ui/LikeBest_Frm.h"
+#include "ui/Results_Frm.h"
+#include "ui/Twips.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTimer>
+
+using namespace tessaline;
+using fixtures::MainWindowFixture;
+using ui::LikeBest_Frm;
+using ui::Results_Frm;
+using ui::TwipsGeometry;
+
+namespace {
+
+void Click(QWidget* w) {
+    QTest::mouseClick(w, Qt::LeftButton);
+}
+
+// Statement k links job k; the job texts are given. Statements past the jobs link nothing.
+fixtures::SampleFile Checklist(int statements, const std::vector<std::string>& jobs) {
+    std::vector<std::pair<std::string, std::vector<int>>> activities;
+    for (int k = 1; k <= statements; ++k) {
+        std::vector<int> links;
+        if (k <= static_cast<int>(jobs.size())) {
+            links.push_back(k - 1);
+        }
+        activities.push_back({"Activity " + std::to_string(k), links});
+    }
+    return fixtures::BuildSample(activities, jobs, {{1, "All", {0}}});
+}
+
+std::vector<std::string> Jobs(int n) {
+    std::vector<std::string> jobs;
+    for (int k = 1; k <= n; ++k) {
+        jobs.push_back("Job " + std::to_string(k) + "|job-" + std::to_string(k) + "|1");
+    }
+    return jobs;
+}
+
+// Acts on the next modal window of type W once it is up.
+template <typename W, typename Act> void When(Act act) {
+    QTimer::singleShot(0, [act] {
+        QTRY_VERIFY(qobject_cast<W*>(QApplication::activeModalWidget()) != nullptr);
+        QPointer<W> window = qobject_cast<W*>(QApplication::activeModalWidget());
+        act(*window);
+        // A check that failed half-way must not leave the test waiting on an open window.
+        if (window && window->isVisible()) {
+            window->reject();
+        }
+    });
+}
+
+void LikeFirst(MainWindowFixture& f, int count) {
+    f.state.DataChanged = true;
+    for (int k = 1; k <= count; ++k) {
+        f.state.Activity(k).LinkScore.fill(0.0F);
+        f.state.Activity(k).LinkScore[0] = AnswerLike;
+    }
+    // Shown in the grid as a person would have left them, so storing them keeps them.
+    f.window->Grid().FillCaptions();
+}
+
+int Ticks(const LikeBest_Frm& w) {
+    int n = 0;
+    for (const auto* box : w.Chk_Like) {
+        n += box->isChecked() ? 1 : 0;
+    }
+    return n;
+}
+
+QStringList Listed(const Results_Frm& w) {
+    QStringList titles;
+    for (int i = 0; i < w.Lst_Results->count(); ++i) {
+        titles << w.Lst_Results->item(i)->text();
+    }
+    return titles;
+}
+
+} // namespace
+
+class TestSummary : public QObject {
+    Q_OBJECT
+private slots:
+    void fewLinesNarrowTheList_data();
+    void fewLinesNarrowTheList();
+    void ticksSurviveScrolling();
+    void theSixthTickIsTakenBack();
+    void resultsNeedATick();
+    void resultsAreListedAndReopened();
+    void nothingQualifies();
+    void resultsWithoutATitle();
+};
+
+void TestSummary::fewLinesNarrowTheList_data() {
+    QTest::addColumn<int>("lines");
+    QTest::newRow("three lines") << 3;
+    QTest::newRow("as many lines as rows") << 10;
+}
+
+void TestSummary::fewLinesNarrowTheList() {
+    QFETCH(int, lines);
+    MainWindowFixture f(Checklist(40, Jobs(20)));
+    LikeFirst(f, lines);
+    f.state.ResultCount = 2;
+    f.window->Mnu_VResults->setEnabled(true);
+    bool seen = false;
+    When<LikeBest_Frm>([&](LikeBest_Frm& w) {
+        seen = true;
+        QCOMPARE(w.windowTitle(), QString("Summary"));
+        QCOMPARE(int(w.Chk_Like.size()), 10);
+        QCOMPARE(f.state.ResultCount, 0);
+        QVERIFY(!f.window->Mnu_VResults->isEnabled());
+        QVERIFY(!w.Vsc_Scroll->isVisible());
+        QCOMPARE(TwipsGeometry(*w.Pnl_Controls).width(), 6855 - 255);
+        for (int r = 0; r < 10; ++r) {
+            const std::size_t e = std::size_t(r);
+            QCOMPARE(w.Chk_Like[e]->isVisible(), r < lines);
+            QCOMPARE(w.Lbl_MouseTrap[e]->isEnabled(), r < lines);
+            if (r < lines) {
+                QCOMPARE(w.Pnl_Questions[e]->caption(), QString("Activity %1").arg(r + 1));
+            }
+        }
+        // The window ends 360 twips under the buttons and right of the list area, centred.
+        const QRect main = TwipsGeometry(*w.Pnl_Main);
+        QCOMPARE(main.height(), TwipsGeometry(*w.Cmd_Help).y() + 615 + 360);
+        QCOMPARE(main.width(), 360 + 6855 + 360);
+        QCOMPARE(w.size(), w.Pnl_Main->size());
+        const QRect screen = w.screen()->geometry();
+        QVERIFY(std::abs(w.frameGeometry().center().x() - screen.center().x()) <= 1);
+        // A click on an empty row does nothing.
+        if (lines < 10) {
+            QTest::mouseClick(w.Lbl_MouseTrap[9], Qt::LeftButton, {}, QPoint(2, 2));
+            QCOMPARE(Ticks(w), 0);
+        }
+        Click(w.Cmd_close);
+    });
+    Click(f.window->Cmd_Summary);
+    QVERIFY(seen);
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+}
+
+void TestSummary::ticksSurviveScrolling() {
+    MainWindowFixture f(Checklist(40, Jobs(25)));
+    LikeFirst(f, 25);
+    When<LikeBest_Frm>([&](LikeBest_Frm& w) {
+        QVERIFY(w.Vsc_Scroll->isVisible());
+        QCOMPARE(w.Vsc_Scroll->maximum(), 25 - 10);
+        Click(w.Chk_Like[0]);
+        // A click on the statement's text ticks it too.
+        QTest::mouseClick(w.Pnl_Questions[2], Qt::LeftButton);
+        QCOMPARE(Ticks(w), 2);
+        QTest::keyClick(w.Chk_Like[2], Qt::Key_PageDown);
+        QCOMPARE(w.Pnl_Questions[0]->caption(), QString("Activity 11"));
+        QCOMPARE(Ticks(w), 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+        QCOMPARE(w.Vsc_Scroll->value(), w.Vsc_Scroll->maximum());
+        QCOMPARE(w.Pnl_Questions[9]->caption(), QString("Activity 25"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
+        QCOMPARE(w.Vsc_Scroll->value(), 0);
+        QVERIFY(w.Chk_Like[0]->isChecked());
+        QVERIFY(w.Chk_Like[2]->isChecked());
+        QCOMPARE(Ticks(w), 2);
+        Click(w.Cmd_close);
+    });
+    Click(f.window->Cmd_Summary);
+}
+
+void TestSummary::theSixthTickIsTakenBack() {
+    MainWindowFixture f(Checklist(40, Jobs(25)));
+    LikeFirst(f, 25);
+    When<LikeBest_Frm>([&](LikeBest_Frm& w) {
+        Click(w.Chk_Like[0]);
+        Click(w.Chk_Like[1]);
+        w.Vsc_Scroll->setValue(12); // ticks out of view still count
+        for (int r : {0, 1, 2}) {
+            Click(w.Chk_Like[std::size_t(r)]);
+        }
+        QVERIFY(f.reporting.messages.asked.empty());
+        Click(w.Chk_Like[5]);
+        QVERIFY(!w.Chk_Like[5]->isChecked());
+        QCOMPARE(f.reporting.messages.asked.size(), std::size_t{1});
+        QCOMPARE(f.reporting.messages.asked[0].text, std::string(FiveAlreadyText));
+        QCOMPARE(f.reporting.messages.asked[0].style, std::int16_t{48});
+        Click(w.Chk_Like[1]); // untick one: now another may be ticked
+        Click(w.Chk_Like[5]);
+        QVERIFY(w.Chk_Like[5]->isChecked());
+        QCOMPARE(f.reporting.messages.asked.size(), std::size_t{1});
+        Click(w.Cmd_close);
+    });
+    Click(f.window->Cmd_Summary);
+}
+
+void TestSummary::resultsNeedATick() {
+    MainWindowFixture f(Checklist(30, Jobs(5)));
+    LikeFirst(f, 4);
+    When<LikeBest_Frm>([&](LikeBest_Frm& w) {
+        Click(w.Cmd_Results);
+        QCOMPARE(f.reporting.messages.asked.size(), std::size_t{1});
+        QCOMPARE(f.reporting.messages.asked[0].text, std::string(NothingSelectedText));
+        QVERIFY(w.isVisible());
+        Click(w.Cmd_close);
+    });
+    Click(f.window->Cmd_Summary);
+}
+
+void TestSummary::resultsAreListedAndReopened() {
+    // Job 2 is reached by two Likes (capitals); titles sort with case ignored.
+    std::vector<std::string> jobs{"pastry cook|pastry|1", "Nurse|nurse|2", "Baker|baker|1",
+                                  "zoo keeper|zoo|3"};
+    std::vector<std::pair<std::string, std::vector<int>>> activities{{"Bake bread", {0, 2}},
+                                                                     {"Care for patients", {1}},
+                                                                     {"Dress a wound", {1}},
+                                                                     {"Feed the animals", {3}}};
+    for (int k = 5; k <= 30; ++k) {
+        activities.push_back({"Filler " + std::to_string(k), {}});
+    }
+    MainWindowFixture f(fixtures::BuildSample(activities, jobs, {{1, "All", {0}}}));
+    LikeFirst(f, 4);
+    QStringList firstList;
+    When<LikeBest_Frm>([&](LikeBest_Frm& summary) {
+        QCOMPARE(summary.Pnl_Questions[0]->caption(), QString("Bake bread"));
+        for (int r = 0; r < 4; ++r) {
+            Click(summary.Chk_Like[std::size_t(r)]);
+        }
+        When<Results_Frm>([&](Results_Frm& results) {
+            QTRY_COMPARE(results.Lst_Results->count(), 4);
+            firstList = Listed(results);
+            QCOMPARE(results.SelectedItem(), 2); // "Baker", alphabetically first
+            QVERIFY(f.window->Mnu_VResults->isEnabled());
+            QVERIFY(f.window->Mnu_FPrintResults->isEnabled());
+            Click(results.Cmd_Instructions);
+            Click(results.Cmd_Close);
+        });
+        Click(summary.Cmd_Results);
+        QVERIFY(summary.isVisible());
+        QCOMPARE(Ticks(summary), 4);
+        Click(summary.Cmd_close);
+    });
+    Click(f.window->Cmd_Summary);
+    QCOMPARE(firstList, (QStringList{"Baker", "NURSE", "pastry cook", "zoo keeper"}));
+    QCOMPARE(f.state.ResultCount, 4);
+    QCOMPARE(f.help.topics, std::vector<std::int32_t>{440});
+    QCOMPARE(f.state.ResultRows[2].Topic, std::string("NURSE"));
+
+    // View > Results shows the same list again, with nothing chosen for the person.
+    When<Results_Frm>([&](Results_Frm& results) {
+        QTRY_COMPARE(results.Lst_Results->count(), 4);
+        QCOMPARE(Listed(results), firstList);
+        QCOMPARE(results.SelectedItem(), 0);
+        Click(results.Cmd_Close);
+    });
+    f.window->Mnu_VResults->trigger();
+
+    // Asking for the summary again drops the results.
+    When<LikeBest_Frm>([&](LikeBest_Frm& summary) { Click(summary.Cmd_close); });
+    Click(f.window->Cmd_Summary);
+    QCOMPARE(f.state.ResultCount, 0);
+    QVERIFY(!f.window->Mnu_VResults->isEnabled());
+}
+
+void TestSummary::nothingQualifies() {
+    MainWindowFixture f(Checklist(30, Jobs(5)));
+    Click(f.window->Chk_Unsure[0]); // a single Unsure: 0.5 is not enough
+    Click(f.window->Cmd_Summary);
+    QCOMPARE(f.reporting.messages.asked.size(), std::size_t{1});
+    QCOMPARE(f.reporting.messages.asked[0].text, std::string(NothingQualifiesText));
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QCOMPARE(f.busy.BusyCount(), std::int16_t{0});
+}
+
+void TestSummary::resultsWithoutATitle() {
+    MainWindowFixture f(Checklist(30, {"", "Nurse|nurse|2"}));
+    LikeFirst(f, 1);
+    When<LikeBest_Frm>([&](LikeBest_Frm& summary) {
+        Click(summary.Chk_Like[0]);
+        Click(summary.Cmd_Results);
+        QCOMPARE(f.reporting.messages.asked.back().text, std::string(NoResultsText));
+        QVERIFY(qobject_cast<LikeBest_Frm*>(QApplication::activeModalWidget()) != nullptr);
+        Click(summary.Cmd_close);
+    });
+    Click(f.window->Cmd_Summary);
+    QCOMPARE(f.state.ResultCount, 0);
+    QVERIFY(!f.window->Mnu_VResults->isEnabled());
+    QCOMPARE(f.busy.BusyCount(), std::int16_t{0});
+}
+
+QTEST_MAIN(TestSummary)
+#include "tst_summary.moc"

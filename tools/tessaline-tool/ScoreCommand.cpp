@@ -1,0 +1,275 @@
+// score: a survey evaluated against a data file as the program does it, for a counsellor or a
+// script: the job scores, the summary lines and, for the lines picked, the job titles.
+
+#include "app/AppState.h"
+#include "Args.h"
+#include "Commands.h"
+#include "data/DataFile.h"
+#include "data/SurveyFile.h"
+#include "evaluation/Scoring.h"
+#include "services/Messages.h"
+#include "survey/Answers.h"
+
+#include <charconv>
+#include <cstdio>
+#include <iomanip>
+#include <iostream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string_view>
+
+namespace tessaline::tool {
+namespace {
+
+using nlohmann::json;
+
+constexpr int MaxPicks = 5;
+
+// Nobody can press Retry here: each message goes to standard error and the step is given up.
+class StderrMessages final : public Messages {
+public:
+    std::int16_t AskMessage(std::string_view text, std::int16_t style,
+                            std::string_view /*title*/) override {
+        std::cerr << "tessaline-tool: " << text << '\n';
+        ++count;
+        return DecodeStyle(style).escapeResult;
+    }
+    int count = 0;
+};
+
+// "2,5,1": line numbers as given; their range is known only once the summary is built.
+std::optional<std::vector<int>> ParsePicks(const std::string& text) {
+    std::vector<int> picks;
+    std::set<int> seen;
+    std::string_view rest = text;
+    while (true) {
+        const auto comma = rest.find(',');
+        const std::string_view item = rest.substr(0, comma);
+        int n = 0;
+        const auto [end, ec] = std::from_chars(item.data(), item.data() + item.size(), n);
+        if (item.empty() || ec != std::errc() || end != item.data() + item.size()) {
+            Fail(ExitUsage, "--pick: \"" + std::string(item) + "\" is not a line number");
+            return std::nullopt;
+        }
+        if (n < 1) {
+            Fail(ExitUsage, "--pick: line numbers start at 1, not " + std::to_string(n));
+            return std::nullopt;
+        }
+        if (!seen.insert(n).second) {
+            Fail(ExitUsage, "--pick: line " + std::to_string(n) + " is given twice");
+            return std::nullopt;
+        }
+        picks.push_back(n);
+        if (comma == std::string_view::npos) {
+            break;
+        }
+        rest.remove_prefix(comma + 1);
+    }
+    if (picks.size() > MaxPicks) {
+        Fail(ExitUsage,
+             "--pick: at most five lines can be picked, not " + std::to_string(picks.size()));
+        return std::nullopt;
+    }
+    return picks;
+}
+
+std::string Dump(const json& j) {
+    return j.dump(2, ' ', false, json::error_handler_t::replace);
+}
+
+std::string ScoreText(float score) {
+    std::ostringstream s;
+    s << std::fixed << std::setprecision(1) << score;
+    return s.str();
+}
+
+// The tally report names jobs by title; each job text is read once.
+class JobTitles {
+public:
+    explicit JobTitles(std::string path) : path_(std::move(path)) {}
+    const std::string& Title(std::int32_t ref) {
+        auto it = titles_.find(ref);
+        if (it == titles_.end()) {
+            std::string text;
+            if (ReadJobTextAt(path_, ref, text) != Err::None) {
+                text = "(job text at " + std::to_string(ref) + " cannot be read)";
+            }
+            it = titles_.emplace(ref, SplitJobText(text).Title).first;
+        }
+        return it->second;
+    }
+
+private:
+    std::string path_;
+    std::map<std::int32_t, std::string> titles_;
+};
+
+void PrintReport(const AppState& s, const std::string& dataPath, const std::string& surveyPath,
+                 const std::vector<int>& picks) {
+    int answered[4] = {};
+    for (const ActivityRecord& a : s.Activities()) {
+        const float v = AnswerOf(a);
+        ++answered[v == AnswerLike ? 1 : v == AnswerUnsure ? 2 : v == AnswerDislike ? 3 : 0];
+    }
+    std::cout << "Survey " << surveyPath << " scored against " << dataPath << "\n  "
+              << s.ActivityCount() << " statements: " << answered[1] << " Like, " << answered[2]
+              << " Unsure, " << answered[3] << " Dislike, " << answered[0] << " not answered\n\n";
+
+    JobTitles titles(dataPath);
+    std::cout << "Job scores (" << s.JobTallies.size()
+              << " jobs, in the order the statements first reach them; Like 1, Unsure 0.5, "
+                 "Dislike -1):\n";
+    for (const JobTally& t : s.JobTallies) {
+        std::cout << "  " << std::setw(6) << ScoreText(t.Score) << "  " << titles.Title(t.JobRef)
+                  << "  (statements";
+        for (int m = 0; m < t.ContributorCount; ++m) {
+            std::cout << (m == 0 ? " " : ", ") << t.Contributors[static_cast<std::size_t>(m)];
+        }
+        std::cout << ")\n";
+    }
+
+    std::cout << "\nSummary: activities that support a job scoring above 0.5\n";
+    if (s.MarkedCount == 0) {
+        std::cout << "  No activities have rated high enough to appear in the summary.\n";
+        return;
+    }
+    for (int r = 0; r < s.MarkedCount; ++r) {
+        const auto& row = s.SummarySelection[static_cast<std::size_t>(r)];
+        std::cout << "  " << (row.Checked != 0 ? "[x] " : "[ ] ") << (r + 1) << ". "
+                  << s.SummaryActivities[static_cast<std::size_t>(row.Activity - 1)].Text << '\n';
+    }
+    if (picks.empty()) {
+        std::cout << "\nPick up to five of these lines with --pick N,... to see the job titles "
+                     "they point to.\n";
+        return;
+    }
+    std::cout << "\nJob titles for the lines picked, alphabetically (capitals: particularly "
+                 "high interest):\n";
+    if (s.ResultRows.empty()) {
+        std::cout << "  No job titles in this position rated high enough to show as something "
+                     "you would like.\n";
+        return;
+    }
+    for (const int item : ListingOrder(s.ResultRows)) {
+        const JobTextFields& row = s.ResultRows[static_cast<std::size_t>(item - 1)];
+        std::cout << "  " << row.Title;
+        if (!row.Topic.empty()) {
+            std::cout << "  [" << row.Topic << (row.Group.empty() ? "" : ", group " + row.Group)
+                      << "]";
+        }
+        std::cout << '\n';
+    }
+}
+
+void PrintJson(const AppState& s) {
+    json j;
+    j["tallies"] = json::array();
+    for (const JobTally& t : s.JobTallies) {
+        json who = json::array();
+        for (int m = 0; m < t.ContributorCount; ++m) {
+            who.push_back(t.Contributors[static_cast<std::size_t>(m)]);
+        }
+        j["tallies"].push_back({{"jobRef", t.JobRef}, {"score", t.Score}, {"contributors", who}});
+    }
+    j["summary"] = json::array();
+    for (int r = 0; r < s.MarkedCount; ++r) {
+        const auto entry = s.SummarySelection[static_cast<std::size_t>(r)].Activity;
+        j["summary"].push_back(
+            {{"text", std::string(s.SummaryActivities[static_cast<std::size_t>(entry - 1)].Text)}});
+    }
+    j["results"] = json::array();
+    for (const JobTextFields& row : s.ResultRows) {
+        j["results"].push_back({{"title", row.Title}, {"topic", row.Topic}, {"group", row.Group}});
+    }
+    std::cout << Dump(j) << '\n';
+}
+
+} // namespace
+
+int Score(const Args& args) {
+    const char* usage = "tessaline-tool score --data FILE --survey FILE [--pick N,...] [--json]";
+    const auto p = ParseArgs(args, {"--data", "--survey", "--pick"}, {"--json"}, 0, usage);
+    if (!p) {
+        return ExitUsage;
+    }
+    if (!p->values.contains("--data") || !p->values.contains("--survey")) {
+        return Fail(ExitUsage, std::string("usage: ") + usage);
+    }
+    std::vector<int> picks;
+    if (p->values.contains("--pick")) {
+        auto parsed = ParsePicks(p->values.at("--pick"));
+        if (!parsed) {
+            return ExitUsage;
+        }
+        picks = std::move(*parsed);
+    }
+    const auto& dataPath = p->values.at("--data");
+    const auto& surveyPath = p->values.at("--survey");
+
+    AppState s;
+    if (const auto e = ReadDataFile(dataPath, s.Data)) {
+        return Fail(ExitInput, dataPath + ": " + StandardDescription(e));
+    }
+    SurveyContents survey;
+    if (const auto e = ReadSurveyFile(surveyPath, survey)) {
+        return Fail(ExitInput, surveyPath + ": " + StandardDescription(e));
+    }
+    if (survey.EndedEarly) {
+        return Fail(ExitInput, surveyPath + ": " +
+                                   (survey.NegativeLength
+                                        ? "holds a text of negative length; it is damaged"
+                                        : "ends before all of its answers could be read; it is "
+                                          "damaged"));
+    }
+    if (survey.AnswerCount != s.Data.ActivityCount) {
+        return Fail(ExitInput, surveyPath + ": holds " + std::to_string(survey.AnswerCount) +
+                                   " answers, but " + dataPath + " has " +
+                                   std::to_string(s.Data.ActivityCount) +
+                                   " statements; the survey was not made for this data file");
+    }
+    ApplyAnswerCodes(s.Activities(), survey.Codes);
+    IndexLoadedData(s);
+
+    StderrMessages messages;
+    ExitProgramEnd end;
+    ErrorReporter reporter(messages, end);
+    const auto stopped = [&] {
+        return Fail(ExitInput, "scoring stopped: the survey exceeds what the data model can "
+                               "hold (20 answers per job, 20 jobs per summary line, one result "
+                               "job per statement)");
+    };
+    if (!BuildJobTallies(reporter, s) ||
+        BuildSummaryContent(reporter, s) == SummaryOutcome::GaveUp) {
+        return stopped();
+    }
+    for (const int line : picks) {
+        if (line > s.MarkedCount) {
+            return Fail(ExitUsage, "--pick: there is no summary line " + std::to_string(line) +
+                                       "; the summary has " + std::to_string(s.MarkedCount) +
+                                       (s.MarkedCount == 1 ? " line" : " lines"));
+        }
+        s.SummarySelection[static_cast<std::size_t>(line - 1)].Checked = -1;
+    }
+    if (!picks.empty()) {
+        (void)ComputeResults(reporter, s);
+        if (messages.count > 0) {
+            return stopped();
+        }
+        ListResults(s, [&](std::int32_t ref) { return ReadJobText(reporter, dataPath, ref); });
+        if (messages.count > 0) {
+            return Fail(ExitInput, dataPath + ": a job text of the results cannot be read");
+        }
+    }
+
+    if (p->flags.contains("--json")) {
+        PrintJson(s);
+    } else {
+        PrintReport(s, dataPath, surveyPath, picks);
+    }
+    return ExitOk;
+}
+
+} // namespace tessaline::tool
