@@ -8,6 +8,7 @@
 #include "services/Messages.h"
 #include "services/Placement.h"
 #include "survey/ChecklistGrid.h"
+#include "ui/Controls.h"
 #include "ui/Interest_Spread_Frm.h"
 #include "ui/kit/SSCheck.h"
 #include "ui/kit/SSCommand.h"
@@ -299,19 +300,7 @@ void SummaryWindow::FocusRow(int row, bool moveOutline) {
 }
 
 bool SummaryWindow::PreviewKey(const QKeyEvent& key) {
-    QScrollBar& scroll = *window_->Vsc_Scroll;
-    if (key.key() == Qt::Key_PageUp) {
-        scroll.setValue(scroll.value() > scroll.pageStep() ? scroll.value() - scroll.pageStep()
-                                                           : 0);
-        return true;
-    }
-    if (key.key() == Qt::Key_PageDown) {
-        scroll.setValue(scroll.value() + scroll.pageStep() < scroll.maximum()
-                            ? scroll.value() + scroll.pageStep()
-                            : scroll.maximum());
-        return true;
-    }
-    return false;
+    return ui::PageScrollBar(*window_->Vsc_Scroll, key);
 }
 
 void SummaryWindow::PressResults() {

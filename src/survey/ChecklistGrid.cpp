@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "survey/Answers.h"
+#include "ui/Controls.h"
 #include "ui/Interest_Spread_Frm.h"
 #include "ui/kit/SSCheck.h"
 #include "ui/kit/SSCommand.h"
@@ -408,22 +409,7 @@ void ChecklistGrid::OnAnswerChanged(int row, int column, bool checked) {
 }
 
 bool ChecklistGrid::PreviewKey(const QKeyEvent& key) {
-    QScrollBar& scroll = *w_.Vsc_Scroll;
-    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
-        return false;
-    }
-    if (key.key() == Qt::Key_PageUp) {
-        scroll.setValue(scroll.value() > scroll.pageStep() ? scroll.value() - scroll.pageStep()
-                                                           : 0);
-        return true;
-    }
-    if (key.key() == Qt::Key_PageDown) {
-        scroll.setValue(scroll.value() + scroll.pageStep() < scroll.maximum()
-                            ? scroll.value() + scroll.pageStep()
-                            : scroll.maximum());
-        return true;
-    }
-    return false;
+    return ui::PageScrollBar(*w_.Vsc_Scroll, key);
 }
 
 bool ChecklistGrid::eventFilter(QObject* watched, QEvent* event) {

@@ -11,6 +11,7 @@
 #include "survey/SurveyCommands.h"
 #include "ui/About_Frm.h"
 #include "ui/Art.h"
+#include "ui/Controls.h"
 #include "ui/kit/SSCheck.h"
 #include "ui/kit/SSCommand.h"
 #include "ui/kit/SSPanel.h"
@@ -46,18 +47,6 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top, int w
     auto* label = new QLabel(text, parent);
     SetTwipsGeometry(*label, left, top, width, height);
     return label;
-}
-
-void SetTextColour(QWidget& w, const QColor& colour) {
-    QPalette p = w.palette();
-    p.setColor(QPalette::WindowText, colour);
-    w.setPalette(p);
-}
-
-void SetFill(QWidget& w, const QColor& colour) {
-    QPalette p = w.palette();
-    p.setColor(QPalette::Window, colour);
-    w.setPalette(p);
 }
 
 } // namespace
@@ -197,14 +186,14 @@ void Interest_Spread_Frm::BuildControls() {
 
 void Interest_Spread_Frm::AddRowControls() {
     const bool first = Chk_Like.empty();
-    auto like = [&](const QWidget* proto, QWidget& w, int left, int top, int width, int height) {
-        if (proto == nullptr) {
+    // Row 0 has its own place; the others copy it.
+    auto like = [&](const QWidget* first, QWidget& w, int left, int top, int width, int height) {
+        if (first == nullptr) {
             SetTwipsGeometry(w, left, top, width, height);
+            w.setVisible(false);
         } else {
-            const QRect t = TwipsGeometry(*proto);
-            SetTwipsGeometry(w, t.x(), t.y(), t.width(), t.height());
+            PlaceLike(*first, w);
         }
-        w.setVisible(false);
     };
 
     auto* question = new QLabel(Pnl_Controls);

@@ -1,7 +1,7 @@
 #include "ui/LikeBest_Frm.h"
 
 #include "services/Help.h"
-#include "ui/Art.h"
+#include "ui/Controls.h"
 #include "ui/kit/SSCheck.h"
 #include "ui/kit/SSCommand.h"
 #include "ui/kit/SSPanel.h"
@@ -19,22 +19,6 @@ constexpr const char* IntroText =
     "Here is a list of items that you have indicated that you would like to do. Please select "
     "the five items that you would like to do the most.";
 
-kit::SSCommand* MakeButton(QWidget* parent, const char* text, const char* face, int left,
-                           int help) {
-    auto* button = new kit::SSCommand(parent);
-    button->setText(text);
-    button->setFace(ArtPath(face));
-    SetTwipsGeometry(*button, left, 4800, 1215, 615);
-    button->setProperty(HelpContextProperty, help);
-    return button;
-}
-
-void SetFill(QWidget& w, const QColor& colour) {
-    QPalette p = w.palette();
-    p.setColor(QPalette::Window, colour);
-    w.setPalette(p);
-}
-
 } // namespace
 
 LikeBest_Frm::LikeBest_Frm(QWidget* parent) : QDialog(parent) {
@@ -47,9 +31,9 @@ LikeBest_Frm::LikeBest_Frm(QWidget* parent) : QDialog(parent) {
     Pnl_Main = new kit::SSPanel(this);
     SetTwipsGeometry(*Pnl_Main, 0, 0, 7695, 5775);
 
-    Cmd_Help = MakeButton(Pnl_Main, "&Help", "help", 4560, 340);
-    Cmd_close = MakeButton(Pnl_Main, "&Close", "close", 3120, 320);
-    Cmd_Results = MakeButton(Pnl_Main, "&Results", "results", 1800, 360);
+    Cmd_Help = MakeFaceButton(Pnl_Main, "&Help", "help", 4560, 4800, 340);
+    Cmd_close = MakeFaceButton(Pnl_Main, "&Close", "close", 3120, 4800, 320);
+    Cmd_Results = MakeFaceButton(Pnl_Main, "&Results", "results", 1800, 4800, 360);
 
     Pnl_Controls = new kit::SSPanel(Pnl_Main);
     SetTwipsGeometry(*Pnl_Controls, 360, 930, 6855, 3615);
@@ -71,9 +55,7 @@ LikeBest_Frm::LikeBest_Frm(QWidget* parent) : QDialog(parent) {
     SetTwipsGeometry(*Label1, 360, 360, 6675, 510);
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    QPalette blue = Label1->palette();
-    blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
-    Label1->setPalette(blue);
+    SetTextColour(*Label1, QColor(0, 0, 255));
 
     AddRowControls();
     for (QWidget* w : std::initializer_list<QWidget*>{Pnl_OutLine[0], Pnl_Questions[0], Chk_Like[0],
@@ -84,14 +66,14 @@ LikeBest_Frm::LikeBest_Frm(QWidget* parent) : QDialog(parent) {
 
 void LikeBest_Frm::AddRowControls() {
     const bool first = Chk_Like.empty();
-    auto place = [&](const QWidget* proto, QWidget& w, int left, int top, int width, int height) {
-        if (proto == nullptr) {
+    // Row 0 has its own place; the others copy it.
+    auto place = [&](const QWidget* first, QWidget& w, int left, int top, int width, int height) {
+        if (first == nullptr) {
             SetTwipsGeometry(w, left, top, width, height);
+            w.setVisible(false);
         } else {
-            const QRect t = TwipsGeometry(*proto);
-            SetTwipsGeometry(w, t.x(), t.y(), t.width(), t.height());
+            PlaceLike(*first, w);
         }
-        w.setVisible(false);
     };
 
     auto* outline = new kit::SSPanel(Pnl_Controls);

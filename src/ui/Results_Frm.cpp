@@ -2,7 +2,7 @@
 
 #include "services/Help.h"
 #include "services/Placement.h"
-#include "ui/Art.h"
+#include "ui/Controls.h"
 #include "ui/kit/SSCommand.h"
 #include "ui/kit/SSPanel.h"
 #include "ui/Twips.h"
@@ -20,16 +20,6 @@ constexpr const char* IntroText =
     "of jobs that would likely be of interest to you. Job titles in capital letters indicate "
     "jobs of particularly high interest.";
 
-kit::SSCommand* MakeButton(QWidget* parent, const char* text, const char* face, int left, int top,
-                           int help) {
-    auto* button = new kit::SSCommand(parent);
-    button->setText(text);
-    button->setFace(ArtPath(face));
-    SetTwipsGeometry(*button, left, top, 1215, 615);
-    button->setProperty(HelpContextProperty, help);
-    return button;
-}
-
 } // namespace
 
 Results_Frm::Results_Frm(QWidget* parent) : QDialog(parent) {
@@ -46,9 +36,7 @@ Results_Frm::Results_Frm(QWidget* parent) : QDialog(parent) {
     SetTwipsGeometry(*Label1, 240, 240, 8655, 495);
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    QPalette blue = Label1->palette();
-    blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
-    Label1->setPalette(blue);
+    SetTextColour(*Label1, QColor(0, 0, 255));
 
     Lst_Results = new QListWidget(Panel3D1);
     SetTwipsGeometry(*Lst_Results, 240, 720, 8655, 2955);
@@ -62,9 +50,9 @@ Results_Frm::Results_Frm(QWidget* parent) : QDialog(parent) {
     Lst_Results->setProperty(HelpContextProperty, 400);
     Lst_Results->setAccessibleName("Job titles");
 
-    Cmd_Close = MakeButton(Panel3D1, "&Close", "close", 3060, 3840, 420);
-    Cmd_Instructions = MakeButton(Panel3D1, "&Help", "help", 4500, 3840, 440);
-    Cmd_Print = MakeButton(Panel3D1, "&Print", "print", 1200, 5040, 30);
+    Cmd_Close = MakeFaceButton(Panel3D1, "&Close", "close", 3060, 3840, 420);
+    Cmd_Instructions = MakeFaceButton(Panel3D1, "&Help", "help", 4500, 3840, 440);
+    Cmd_Print = MakeFaceButton(Panel3D1, "&Print", "print", 1200, 5040, 30);
     Cmd_Print->setVisible(false);
     Cmd_Print->setEnabled(false);
     connect(Cmd_Close, &QAbstractButton::clicked, this, &QDialog::reject);
