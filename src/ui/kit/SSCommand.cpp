@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QKeySequence>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QShortcut>
 #include <QStyle>
 #include <QStyleOption>
@@ -106,6 +107,17 @@ const QPixmap& SSCommand::facePixmap(const QSize& size, qreal dpr) {
         faceCacheEnabled_ == isEnabled()) {
         return faceCache_;
     }
+    // Every window with a Help button shows the same face: render each face once per size.
+    const QString key = QStringLiteral("tessaline-face:%1:%2x%3:%4:%5")
+                            .arg(facePath_)
+                            .arg(pixels.width())
+                            .arg(pixels.height())
+                            .arg(dpr)
+                            .arg(isEnabled() ? 1 : 0);
+    if (QPixmapCache::find(key, &faceCache_)) {
+        faceCacheEnabled_ = isEnabled();
+        return faceCache_;
+    }
     // Rendered at the device resolution itself, so a high-density screen gets every detail.
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -122,6 +134,7 @@ const QPixmap& SSCommand::facePixmap(const QSize& size, qreal dpr) {
         option.initFrom(this);
         faceCache_ = style()->generatedIconPixmap(QIcon::Disabled, faceCache_, &option);
     }
+    QPixmapCache::insert(key, faceCache_);
     return faceCache_;
 }
 
