@@ -112,6 +112,39 @@ void Evaluate(benchmark::State& state, int count) {
     state.counters["results"] = static_cast<double>(s.ResultTallies.size());
 }
 
+// The two big steps on their own, to see which one the time goes to.
+void Tallies(benchmark::State& state, int count) {
+    AppState& s = Survey(count);
+    NoPerson person;
+    ExitProgramEnd end;
+    ErrorReporter reporter(person, end);
+    for (auto _ : state) {
+        if (!BuildJobTallies(reporter, s)) {
+            state.SkipWithError("the survey did not score");
+            return;
+        }
+        benchmark::DoNotOptimize(s.JobTallies.data());
+    }
+}
+
+void Summary(benchmark::State& state, int count) {
+    AppState& s = Survey(count);
+    NoPerson person;
+    ExitProgramEnd end;
+    ErrorReporter reporter(person, end);
+    if (!BuildJobTallies(reporter, s)) {
+        state.SkipWithError("the survey did not score");
+        return;
+    }
+    for (auto _ : state) {
+        if (BuildSummaryContent(reporter, s) != SummaryOutcome::Offered) {
+            state.SkipWithError("nothing was offered");
+            return;
+        }
+        benchmark::DoNotOptimize(s.SummaryActivities.data());
+    }
+}
+
 void EvaluateLinear(benchmark::State& state, int count) {
     const AppState& s = Survey(count);
     for (auto _ : state) {
@@ -151,6 +184,8 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_Evaluate/32767", Evaluate, 32767)
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_Tallies/32767", Tallies, 32767)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_Summary/32767", Summary, 32767)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_Evaluate/8192", Evaluate, 8192)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_EvaluateLinear/8192", EvaluateLinear, 8192)
         ->Unit(benchmark::kMillisecond);

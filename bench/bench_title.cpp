@@ -1,11 +1,22 @@
 // Searching the job-information title, against the floor of the bare full-text query on the same
-// database. Run: bench_title [TITLE]; the ratio is printed at the end.
+// database; and a jump of the viewer to a job page until the page is laid out, against setting
+// the same HTML on a bare QTextBrowser of the same size. Run: bench_title [TITLE]; the ratios
+// are printed at the end.
 
 #include "RatioReporter.h"
+#include "viewer/runtime/ViewerRuntime.h"
+#include "viewer/runtime/ViewerWidget.h"
 #include "viewer/TitleEngine.h"
+#include "viewer/ViewerCommand.h"
 
+#include <array>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QTextDocument>
 #include <sqlite3.h>
 #include <string>
 
@@ -62,8 +73,84 @@ void BM_FtsFloor(benchmark::State& state) {
     sqlite3_close(db);
 }
 
+QtMessageHandler otherMessages = nullptr;
+
+// The offscreen screen's note about size hints says nothing about the figures.
+void QuietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.contains(u"does not support propagateSizeHints")) {
+        return;
+    }
+    if (otherMessages != nullptr) {
+        otherMessages(type, context, message);
+    }
+}
+
+// Two job pages in turn, so every jump lays out a page that is not the one shown.
+constexpr std::array<const char*, 2> Pages = {"animator", "electrician"};
+constexpr int ViewerWidth = 1000;
+constexpr int ViewerHeight = 600;
+
+void BM_JumpAndRender(benchmark::State& state) {
+    QTemporaryDir notes;
+    tessaline::ViewerRuntime runtime(nullptr, notes.path());
+    const std::int16_t viewer = runtime.VwrCommand(
+        0, TitlePath(), tessaline::JumpIdCommand(tessaline::JobTitleFileName, Pages[0]), 1);
+    if (viewer == 0) {
+        state.SkipWithError("cannot jump in the job title");
+        return;
+    }
+    tessaline::ViewerWidget* widget = runtime.Viewer(viewer);
+    widget->resize(ViewerWidth, ViewerHeight);
+    widget->show();
+    QCoreApplication::processEvents();
+    std::array<std::string, 2> jumps = {
+        tessaline::JumpIdCommand(tessaline::JobTitleFileName, Pages[0]),
+        tessaline::JumpIdCommand(tessaline::JobTitleFileName, Pages[1])};
+    std::size_t turn = 0;
+    for (auto _ : state) {
+        turn ^= 1U;
+        if (runtime.VwrCommand(viewer, TitlePath(), jumps[turn], 1) == 0) {
+            state.SkipWithError("a jump failed");
+            break;
+        }
+        const QSizeF laidOut = widget->Browser()->document()->documentLayout()->documentSize();
+        benchmark::DoNotOptimize(laidOut);
+    }
+}
+
+void BM_RenderFloor(benchmark::State& state) {
+    tessaline::TitleEngine title;
+    if (title.Open(TitlePath()) != tessaline::Err::None) {
+        state.SkipWithError("cannot open the job title");
+        return;
+    }
+    std::array<QString, 2> html;
+    for (std::size_t i = 0; i < html.size(); ++i) {
+        const auto topic = title.TopicById(Pages[i]);
+        if (!topic) {
+            state.SkipWithError("a job page is missing");
+            return;
+        }
+        html[i] = QString::fromStdString(topic->Html);
+    }
+    QTextBrowser browser;
+    // The viewer's browser sits under its button bar; the same room for the text.
+    browser.resize(ViewerWidth, ViewerHeight - 30);
+    browser.show();
+    QCoreApplication::processEvents();
+    std::size_t turn = 0;
+    for (auto _ : state) {
+        turn ^= 1U;
+        browser.setHtml(html[turn]);
+        const QSizeF laidOut = browser.document()->documentLayout()->documentSize();
+        benchmark::DoNotOptimize(laidOut);
+    }
+}
+
 BENCHMARK(BM_FtsFloor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Search)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderFloor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_JumpAndRender)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
@@ -72,7 +159,14 @@ int main(int argc, char** argv) {
     if (argc > 1) {
         TitlePath() = argv[1];
     }
-    bench::RatioReporter reporter({{"BM_Search", "BM_FtsFloor", "goal: at most 2.0"}});
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" TESSALINE_SCREEN_CONFIG);
+    }
+    otherMessages = qInstallMessageHandler(QuietOffscreen);
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    bench::RatioReporter reporter({{"BM_Search", "BM_FtsFloor", "goal: at most 2.0"},
+                                   {"BM_JumpAndRender", "BM_RenderFloor", "goal: at most 1.5"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

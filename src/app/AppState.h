@@ -14,7 +14,6 @@
 namespace tessaline {
 
 inline constexpr std::string_view ProductName = "Tessaline";
-inline constexpr std::string_view HelpFileName = "Wendlar.Hlp";
 
 namespace PrintWhat {
 inline constexpr int Results = 1;

@@ -1,11 +1,13 @@
 #include "app/Program.h"
 
+#include "printing/PrintCommands.h"
 #include "services/Paths.h"
 #include "services/Placement.h"
 #include "services/SingleInstance.h"
 #include "ui/Art.h"
 #include "ui/Interest_Spread_Frm.h"
 #include "ui/kit/Style.h"
+#include "viewer/TitleEngine.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -35,8 +37,16 @@ void WaitUntilExposed(QWidget& window) {
 Program::Program(std::string appDirectory) {
     state_.AppDirectoryPath = appDirectory.empty() ? AppDirectory() : std::move(appDirectory);
     AddBackslash(state_.AppDirectoryPath);
+    MainWindowHooks hooks;
+    hooks.ExitViewer = [this] { ExitViewer(viewer_, viewerLink_); };
+    hooks.ShowJobInformation = [this](QWidget* parent, int itemNumber) {
+        WindowServices services{reporter_, messages_, fileDialogs_, help_, busy_};
+        ShowJobInformation(state_, services, viewer_, viewerLink_, itemNumber,
+                           window_->Client->width(), parent);
+    };
     window_ = std::make_unique<ui::Interest_Spread_Frm>(
-        state_, WindowServices{reporter_, messages_, fileDialogs_, help_, busy_});
+        state_, WindowServices{reporter_, messages_, fileDialogs_, help_, busy_}, std::move(hooks));
+    window_->Printing().UseDialogs(printDialogs_);
 }
 
 Program::~Program() = default;

@@ -3,11 +3,14 @@
 // program starts in. Main runs one; the start-up benchmark and tests build their own.
 
 #include "app/AppState.h"
+#include "printing/QtPrintDialogs.h"
 #include "services/BusyPointer.h"
 #include "services/ErrorCodes.h"
 #include "services/HelpService.h"
 #include "services/MessageBoxes.h"
 #include "services/QtFileDialogs.h"
+#include "viewer/RemoteControl.h"
+#include "viewer/runtime/ViewerRuntime.h"
 
 #include <memory>
 
@@ -37,8 +40,11 @@ private:
     ExitProgramEnd end_;
     ErrorReporter reporter_{messages_, end_};
     QtFileDialogs fileDialogs_;
+    QtPrintDialogs printDialogs_;
     BusyPointer busy_;
     HelpService help_{reporter_};
+    ViewerRuntime viewer_;
+    ViewerLink viewerLink_;
     std::unique_ptr<ui::Interest_Spread_Frm> window_;
 };
 

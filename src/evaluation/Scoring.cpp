@@ -5,12 +5,18 @@
 #include "data/DataFile.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
+#include <limits>
 #include <numeric>
 #include <string_view>
 #include <unordered_map>
 
 namespace tessaline {
 namespace {
+
+// A link's rank is a bit of a 32-bit mask.
+static_assert(MaxLinks <= (1 << ScoringIndex::RankBits) && MaxLinks <= 32);
 
 // A full record is a subscript error; the check is the step that Retry repeats, so giving up
 // leaves every record within its capacity.
@@ -44,50 +50,106 @@ bool FinishSummary(std::span<const ActivityRecord> summaryActivities,
     return markedCount > 0;
 }
 
+int LinksOf(const ActivityRecord& a) {
+    return std::clamp<int>(a.LinkCount, 0, MaxLinks);
+}
+
 // An index made for another table is not trusted; the step then numbers this one itself.
 bool Fits(const ScoringIndex& index, std::span<const ActivityRecord> activities) {
-    return index.ActivityCount == activities.size() &&
-           index.LinkJob.size() == activities.size() * MaxLinks &&
-           index.TextNumber.size() == activities.size();
+    const std::size_t count = activities.size();
+    const auto jobs = static_cast<std::size_t>(index.JobCount);
+    const auto texts = static_cast<std::size_t>(index.TextCount);
+    return index.ActivityCount == count && index.LinkJob.size() == count * MaxLinks &&
+           index.TextNumber.size() == count && index.LinkRank.size() == count * MaxLinks &&
+           index.RankJob.size() == count * MaxLinks && index.JobRefOf.size() == jobs &&
+           index.JobLinkStart.size() == jobs + 1 && index.TextActivityStart.size() == texts + 1 &&
+           index.TextActivities.size() == count;
 }
 
-} // namespace
+// Fetched ahead when reading records in an order no prefetcher can guess.
+void Prefetch(const void* address) {
+    __builtin_prefetch(address);
+}
 
-ScoringIndex IndexActivities(std::span<const ActivityRecord> activities) {
-    ScoringIndex index;
-    index.ActivityCount = activities.size();
-    index.LinkJob.assign(activities.size() * MaxLinks, -1);
-    index.TextNumber.resize(activities.size());
-    std::unordered_map<std::int32_t, std::int32_t> jobs;
-    std::unordered_map<std::string_view, std::int32_t> texts;
-    jobs.reserve(activities.size());
-    texts.reserve(activities.size());
-    for (std::size_t k = 0; k < activities.size(); ++k) {
-        const ActivityRecord& a = activities[k];
-        const int links = std::clamp<int>(a.LinkCount, 0, MaxLinks);
+// The tallies in two passes: the sums per job in checklist order, then each tally written whole,
+// in tally order, from the links of its job. Filling tallies in the order of the checklist would
+// touch them all over for every activity. False when a job collects more answers than a tally
+// holds; the link-by-link path then starts again and reports it.
+bool TallyByJob(std::span<const ActivityRecord> activities, const ScoringIndex& index,
+                std::vector<JobTally>& tallies) {
+    ScoringWork& work = index.Work;
+    work.HaveBuilt = false;
+    work.Built.clear();
+    work.Sums.assign(static_cast<std::size_t>(index.JobCount), ScoringWork::JobSum{});
+    work.JobOfTally.resize(static_cast<std::size_t>(index.JobCount));
+    work.Answered.resize(activities.size());
+    work.FirstTally.resize(activities.size());
+    std::int32_t n = 0;
+    std::int32_t lastJob = -1;
+    bool inJobOrder = true;
+    for (std::size_t i = 0; i < activities.size(); ++i) {
+        const ActivityRecord& a = activities[i];
+        const std::int32_t* jobs = index.LinkJob.data() + i * MaxLinks;
+        const std::uint8_t* ranks = index.LinkRank.data() + i * MaxLinks;
+        std::uint32_t answered = 0;
+        std::int32_t first = std::numeric_limits<std::int32_t>::max();
+        const int links = LinksOf(a);
         for (int j = 0; j < links; ++j) {
-            const auto [it, added] =
-                jobs.try_emplace(a.JobRef[static_cast<std::size_t>(j)], index.JobCount);
-            index.JobCount += added ? 1 : 0;
-            index.LinkJob[k * MaxLinks + static_cast<std::size_t>(j)] = it->second;
+            const float answer = a.LinkScore[static_cast<std::size_t>(j)];
+            if (answer == AnswerNone) {
+                continue;
+            }
+            answered |= 1U << ranks[j];
+            const std::int32_t job = jobs[j];
+            ScoringWork::JobSum& sum = work.Sums[static_cast<std::size_t>(job)];
+            if (sum.Tally < 0) {
+                sum.Tally = n;
+                work.JobOfTally[static_cast<std::size_t>(n++)] = job;
+                inJobOrder = inJobOrder && job > lastJob;
+                lastJob = job;
+            }
+            // 0 + answer is the answer itself: the first answer needs no case of its own.
+            sum.Score += answer;
+            first = std::min(first, sum.Tally);
         }
-        const auto [it, added] = texts.try_emplace(std::string_view(a.Text), index.TextCount);
-        index.TextCount += added ? 1 : 0;
-        index.TextNumber[k] = it->second;
+        work.Answered[i] = answered;
+        work.FirstTally[i] = first;
     }
-    return index;
+    const auto count = static_cast<std::size_t>(n);
+    tallies.resize(count);
+    work.Built.resize(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        const auto job = static_cast<std::size_t>(work.JobOfTally[k]);
+        // Built whole, spare bytes included, so that its copy compares equal byte for byte.
+        JobTally t{};
+        // One spare place, where the links past a full tally write unused.
+        std::array<std::int16_t, MaxContributors + 1> who{};
+        std::size_t c = 0;
+        const auto end = static_cast<std::size_t>(index.JobLinkStart[job + 1]);
+        for (auto q = static_cast<std::size_t>(index.JobLinkStart[job]); q < end; ++q) {
+            const std::uint32_t at = index.JobLinks[q];
+            const std::uint32_t i = at >> ScoringIndex::RankBits;
+            who[std::min<std::size_t>(c, MaxContributors)] = static_cast<std::int16_t>(i + 1);
+            c += (work.Answered[i] >> (at & ScoringIndex::RankMask)) & 1U;
+        }
+        if (c > MaxContributors) {
+            return false;
+        }
+        std::copy_n(who.begin(), c, t.Contributors.begin());
+        t.ContributorCount = static_cast<std::int16_t>(c);
+        t.JobRef = index.JobRefOf[job];
+        t.Score = work.Sums[job].Score;
+        tallies[k] = t;
+        work.Built[k] = t;
+    }
+    work.InJobOrder = inJobOrder;
+    work.HaveBuilt = true;
+    return true;
 }
 
-bool IndexCovers(const ScoringIndex& index, const DataFileContents& data) {
-    return data.TextArena != nullptr && index.Source.lock() == data.TextArena &&
-           index.ActivityCount == data.Activities.size();
-}
-
-bool BuildJobTallies(ErrorReporter& reporter, std::span<const ActivityRecord> activities,
-                     const ScoringIndex& given, std::vector<JobTally>& tallies) {
-    const ScoringIndex local =
-        Fits(given, activities) ? ScoringIndex{} : IndexActivities(activities);
-    const ScoringIndex& index = Fits(given, activities) ? given : local;
+// Tally numbers by first meeting, one link at a time; the path that reports a full tally.
+bool TallyByLink(ErrorReporter& reporter, std::span<const ActivityRecord> activities,
+                 const ScoringIndex& index, std::vector<JobTally>& tallies) {
     tallies.clear();
     // Where each job's tally stands, or -1 before the job is first met.
     std::vector<std::int32_t> slot(static_cast<std::size_t>(index.JobCount), -1);
@@ -95,7 +157,7 @@ bool BuildJobTallies(ErrorReporter& reporter, std::span<const ActivityRecord> ac
         const ActivityRecord& a = activities[i];
         const std::int32_t* jobs = index.LinkJob.data() + i * MaxLinks;
         const auto number = static_cast<std::int16_t>(i + 1);
-        const int links = std::clamp<int>(a.LinkCount, 0, MaxLinks);
+        const int links = LinksOf(a);
         for (int j = 0; j < links; ++j) {
             const float answer = a.LinkScore[static_cast<std::size_t>(j)];
             if (answer == AnswerNone) {
@@ -123,6 +185,238 @@ bool BuildJobTallies(ErrorReporter& reporter, std::span<const ActivityRecord> ac
     return true;
 }
 
+// The summary entry by entry, from what the tally passes left behind: which links of each
+// activity were answered and the first tally each activity reached. The texts' first tallies
+// give the order of the entries, and each entry is written whole from its activities' answered
+// links, which the index keeps in job order. False, with nothing written, when the tallies are
+// not exactly the ones last built with this index or an entry would collect more jobs than it
+// holds; the tally-by-tally path then takes over.
+bool SummaryByEntry(std::span<const ActivityRecord> activities, const ScoringIndex& index,
+                    std::span<const JobTally> tallies,
+                    std::vector<ActivityRecord>& summaryActivities,
+                    std::vector<SummarySelectionRow>& selection, int& markedCount) {
+    ScoringWork& work = index.Work;
+    if (!work.HaveBuilt || work.Built.size() != tallies.size() ||
+        work.Answered.size() != activities.size() ||
+        (!tallies.empty() &&
+         std::memcmp(tallies.data(), work.Built.data(), tallies.size() * sizeof(JobTally)) != 0)) {
+        return false;
+    }
+    const std::size_t count = activities.size();
+    const bool sharedTexts = static_cast<std::size_t>(index.TextCount) < count;
+    // An entry's key: the first tally that reaches its text, then the first activity of the
+    // text in that tally. Only a shared text can collect more jobs than an entry holds.
+    if (sharedTexts) {
+        const auto texts = static_cast<std::size_t>(index.TextCount);
+        work.TextFirst.assign(texts, -1);
+        work.TextLinks.assign(texts, 0);
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint32_t answered = work.Answered[i];
+            if (answered == 0) {
+                continue;
+            }
+            const auto text = static_cast<std::size_t>(index.TextNumber[i]);
+            work.TextLinks[text] += std::popcount(answered);
+            if (work.TextLinks[text] > MaxLinks) {
+                return false;
+            }
+            std::int32_t& first = work.TextFirst[text];
+            if (first < 0 ||
+                work.FirstTally[i] < work.FirstTally[static_cast<std::size_t>(first)]) {
+                first = static_cast<std::int32_t>(i);
+            }
+        }
+    }
+    const auto isEntry = [&](std::size_t i) {
+        return work.Answered[i] != 0 &&
+               (!sharedTexts || work.TextFirst[static_cast<std::size_t>(index.TextNumber[i])] ==
+                                    static_cast<std::int32_t>(i));
+    };
+    // Counted into place by first tally; activities are visited in order, which settles ties.
+    work.Place.assign(tallies.size() + 1, 0);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (isEntry(i)) {
+            ++work.Place[static_cast<std::size_t>(work.FirstTally[i]) + 1];
+        }
+    }
+    std::partial_sum(work.Place.begin(), work.Place.end(), work.Place.begin());
+    const auto entries = static_cast<std::size_t>(work.Place.back());
+    work.EntryFirst.resize(entries);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (isEntry(i)) {
+            work.EntryFirst[static_cast<std::size_t>(
+                work.Place[static_cast<std::size_t>(work.FirstTally[i])]++)] =
+                static_cast<std::int32_t>(i);
+        }
+    }
+
+    if (summaryActivities.size() < entries) {
+        summaryActivities.resize(entries);
+    }
+    selection.assign(entries, SummarySelectionRow{});
+    markedCount = 0;
+    // Each entry's activity, its text and its jobs lie anywhere in tables larger than the caches.
+    constexpr std::size_t Ahead = 48;
+    for (std::size_t e = 0; e < std::min(entries, 2 * Ahead); ++e) {
+        Prefetch(&activities[static_cast<std::size_t>(work.EntryFirst[e])]);
+    }
+    for (std::size_t e = 0; e < entries; ++e) {
+        if (e + 2 * Ahead < entries) {
+            Prefetch(&activities[static_cast<std::size_t>(work.EntryFirst[e + 2 * Ahead])]);
+        }
+        if (e + Ahead < entries) {
+            const auto i = static_cast<std::size_t>(work.EntryFirst[e + Ahead]);
+            Prefetch(activities[i].Text.data());
+            Prefetch(index.RankJob.data() + i * MaxLinks);
+            Prefetch(index.RankJob.data() + i * MaxLinks + MaxLinks - 1);
+        }
+        const auto first = static_cast<std::size_t>(work.EntryFirst[e]);
+        std::array<std::int32_t, MaxLinks> jobs{};
+        std::size_t c = 0;
+        const auto gather = [&](std::size_t i) {
+            const std::int32_t* byRank = index.RankJob.data() + i * MaxLinks;
+            for (std::uint32_t marks = work.Answered[i]; marks != 0; marks &= marks - 1) {
+                jobs[c++] = byRank[std::countr_zero(marks)];
+            }
+        };
+        // Jobs taken in job order are in tally order too when the tallies are.
+        bool sorted = work.InJobOrder;
+        if (!sharedTexts) {
+            gather(first);
+        } else {
+            const auto text = static_cast<std::size_t>(index.TextNumber[first]);
+            const auto from = static_cast<std::size_t>(index.TextActivityStart[text]);
+            const auto to = static_cast<std::size_t>(index.TextActivityStart[text + 1]);
+            for (std::size_t x = from; x < to; ++x) {
+                gather(static_cast<std::size_t>(index.TextActivities[x]));
+            }
+            sorted = sorted && to - from == 1;
+        }
+        const auto tallyOf = [&](std::int32_t job) {
+            return work.Sums[static_cast<std::size_t>(job)].Tally;
+        };
+        if (!sorted) {
+            // At most twenty, mostly in order already.
+            for (std::size_t x = 1; x < c; ++x) {
+                const std::int32_t job = jobs[x];
+                std::size_t y = x;
+                for (; y > 0 && tallyOf(jobs[y - 1]) > tallyOf(job); --y) {
+                    jobs[y] = jobs[y - 1];
+                }
+                jobs[y] = job;
+            }
+        }
+        ActivityRecord& entry = summaryActivities[e];
+        entry.Text.assign(activities[first].Text);
+        bool marked = false;
+        for (std::size_t x = 0; x < c; ++x) {
+            const auto job = static_cast<std::size_t>(jobs[x]);
+            const float score = work.Sums[job].Score;
+            entry.JobRef[x] = index.JobRefOf[job];
+            entry.LinkScore[x] = score;
+            marked |= score > ListedAbove;
+        }
+        std::fill(entry.JobRef.begin() + static_cast<std::ptrdiff_t>(c), entry.JobRef.end(), 0);
+        std::fill(entry.LinkScore.begin() + static_cast<std::ptrdiff_t>(c), entry.LinkScore.end(),
+                  0.0F);
+        entry.LinkCount = static_cast<std::int16_t>(c);
+        entry.Marked = marked ? -1.0F : 0.0F;
+        if (marked) {
+            selection[static_cast<std::size_t>(markedCount++)].Activity =
+                static_cast<std::int16_t>(e + 1);
+        }
+    }
+    summaryActivities.resize(entries);
+    return true;
+}
+
+} // namespace
+
+ScoringIndex IndexActivities(std::span<const ActivityRecord> activities) {
+    ScoringIndex index;
+    const std::size_t count = activities.size();
+    index.ActivityCount = count;
+    index.LinkJob.assign(count * MaxLinks, -1);
+    index.TextNumber.resize(count);
+    std::unordered_map<std::int32_t, std::int32_t> jobs;
+    std::unordered_map<std::string_view, std::int32_t> texts;
+    jobs.reserve(count);
+    texts.reserve(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        const ActivityRecord& a = activities[k];
+        for (int j = 0; j < LinksOf(a); ++j) {
+            const std::int32_t ref = a.JobRef[static_cast<std::size_t>(j)];
+            const auto [it, added] = jobs.try_emplace(ref, index.JobCount);
+            if (added) {
+                ++index.JobCount;
+                index.JobRefOf.push_back(ref);
+            }
+            index.LinkJob[k * MaxLinks + static_cast<std::size_t>(j)] = it->second;
+        }
+        const auto [it, added] = texts.try_emplace(std::string_view(a.Text), index.TextCount);
+        index.TextCount += added ? 1 : 0;
+        index.TextNumber[k] = it->second;
+    }
+
+    index.LinkRank.assign(count * MaxLinks, 0);
+    index.RankJob.assign(count * MaxLinks, -1);
+    std::vector<std::int32_t> perJob(static_cast<std::size_t>(index.JobCount) + 1, 0);
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::int32_t* job = index.LinkJob.data() + k * MaxLinks;
+        const int links = LinksOf(activities[k]);
+        std::array<std::uint8_t, MaxLinks> order{};
+        std::iota(order.begin(), order.begin() + links, std::uint8_t{0});
+        std::stable_sort(order.begin(), order.begin() + links,
+                         [&](std::uint8_t x, std::uint8_t y) { return job[x] < job[y]; });
+        for (int r = 0; r < links; ++r) {
+            const std::size_t j = order[static_cast<std::size_t>(r)];
+            index.LinkRank[k * MaxLinks + j] = static_cast<std::uint8_t>(r);
+            index.RankJob[k * MaxLinks + static_cast<std::size_t>(r)] = job[j];
+            ++perJob[static_cast<std::size_t>(job[j]) + 1];
+        }
+    }
+    std::partial_sum(perJob.begin(), perJob.end(), perJob.begin());
+    index.JobLinkStart = perJob;
+    index.JobLinks.resize(static_cast<std::size_t>(perJob.back()));
+    for (std::size_t k = 0; k < count; ++k) {
+        for (int r = 0; r < LinksOf(activities[k]); ++r) {
+            const std::int32_t job = index.RankJob[k * MaxLinks + static_cast<std::size_t>(r)];
+            index.JobLinks[static_cast<std::size_t>(perJob[static_cast<std::size_t>(job)]++)] =
+                static_cast<std::uint32_t>(k << ScoringIndex::RankBits |
+                                           static_cast<std::size_t>(r));
+        }
+    }
+
+    std::vector<std::int32_t> perText(static_cast<std::size_t>(index.TextCount) + 1, 0);
+    for (const std::int32_t t : index.TextNumber) {
+        ++perText[static_cast<std::size_t>(t) + 1];
+    }
+    std::partial_sum(perText.begin(), perText.end(), perText.begin());
+    index.TextActivityStart = perText;
+    index.TextActivities.resize(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        index.TextActivities[static_cast<std::size_t>(
+            perText[static_cast<std::size_t>(index.TextNumber[k])]++)] =
+            static_cast<std::int32_t>(k);
+    }
+    return index;
+}
+
+bool IndexCovers(const ScoringIndex& index, const DataFileContents& data) {
+    return data.TextArena != nullptr && index.Source.lock() == data.TextArena &&
+           index.ActivityCount == data.Activities.size();
+}
+
+bool BuildJobTallies(ErrorReporter& reporter, std::span<const ActivityRecord> activities,
+                     const ScoringIndex& given, std::vector<JobTally>& tallies) {
+    const ScoringIndex local =
+        Fits(given, activities) ? ScoringIndex{} : IndexActivities(activities);
+    const ScoringIndex& index = Fits(given, activities) ? given : local;
+    return TallyByJob(activities, index, tallies) ||
+
+           TallyByLink(reporter, activities, index, tallies);
+}
+
 SummaryOutcome BuildSummaryContent(ErrorReporter& reporter,
                                    std::span<const ActivityRecord> activities,
                                    const ScoringIndex& given, std::span<const JobTally> tallies,
@@ -131,6 +425,9 @@ SummaryOutcome BuildSummaryContent(ErrorReporter& reporter,
     const ScoringIndex local =
         Fits(given, activities) ? ScoringIndex{} : IndexActivities(activities);
     const ScoringIndex& index = Fits(given, activities) ? given : local;
+    if (SummaryByEntry(activities, index, tallies, summaryActivities, selection, markedCount)) {
+        return markedCount > 0 ? SummaryOutcome::Offered : SummaryOutcome::NothingQualifies;
+    }
     // Entries are reused from the last summary, so asking again allocates nothing new.
     std::size_t n = 0;
     std::vector<std::int32_t> slot(static_cast<std::size_t>(index.TextCount), -1);

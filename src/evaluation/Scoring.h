@@ -44,6 +44,27 @@ struct SummarySelectionRow {
     std::int16_t Activity = 0;
 };
 
+// Working arrays of the scoring steps, kept with the index so that asking again reuses their
+// room instead of allocating tables of the data file's size. The summary takes what the tally
+// passes left here only for tallies equal, byte for byte, to the ones they built.
+struct ScoringWork {
+    struct JobSum {
+        float Score = 0.0F;
+        std::int32_t Tally = -1; // where the job's tally stands; -1 before it is met
+    };
+    std::vector<JobSum> Sums;             // per job number
+    std::vector<std::int32_t> JobOfTally; // job number of each tally
+    std::vector<std::uint32_t> Answered;  // per activity: a bit per answered link, by rank
+    std::vector<std::int32_t> FirstTally; // per activity: the first tally it reaches
+    std::vector<JobTally> Built;          // the tallies as built
+    bool HaveBuilt = false;
+    bool InJobOrder = false;              // tallies stand in job number order
+    std::vector<std::int32_t> TextFirst;  // per text: the activity that brings it in
+    std::vector<std::int32_t> TextLinks;  // jobs collected per text
+    std::vector<std::int32_t> Place;      // per tally: where its entries go next
+    std::vector<std::int32_t> EntryFirst; // per summary entry: the activity that brought it
+};
+
 // Dense numbers for the jobs and statement texts of one activity table. Neither changes while
 // the data is loaded; only the answers do.
 struct ScoringIndex {
@@ -56,6 +77,23 @@ struct ScoringIndex {
     std::size_t ActivityCount = 0;
     // The loaded data this index was made for, told apart by its text arena.
     std::weak_ptr<std::pmr::memory_resource> Source;
+
+    // Each activity's links again, ordered by job number (equal jobs in link order): the rank
+    // of link j at k * MaxLinks + j, and the job at each rank at k * MaxLinks + rank.
+    std::vector<std::uint8_t> LinkRank;
+    std::vector<std::int32_t> RankJob;
+    std::vector<std::int32_t> JobRefOf; // per job number
+    // The links naming each job, as k << RankBits | rank in increasing order: those of job n
+    // stand from JobLinkStart[n] up to JobLinkStart[n + 1].
+    static constexpr unsigned RankBits = 5;
+    static constexpr std::uint32_t RankMask = (1U << RankBits) - 1;
+    std::vector<std::int32_t> JobLinkStart;
+    std::vector<std::uint32_t> JobLinks;
+    // The activities of each text in increasing order, laid out the same way.
+    std::vector<std::int32_t> TextActivityStart;
+    std::vector<std::int32_t> TextActivities;
+
+    mutable ScoringWork Work;
 };
 
 ScoringIndex IndexActivities(std::span<const ActivityRecord> activities);

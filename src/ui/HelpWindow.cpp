@@ -1,97 +1,22 @@
 #include "ui/HelpWindow.h"
 
 #include "ui/Art.h"
+#include "ui/TitleView.h"
 
-#include <algorithm>
 #include <QAction>
 #include <QApplication>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QSplitter>
-#include <QStyledItemDelegate>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace tessaline::ui {
-namespace {
-
-constexpr int ExcerptRole = Qt::UserRole + 1;
-
-// A found topic as its title in bold over a grey excerpt of the matching text.
-class SearchHitDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override {
-        QStyleOptionViewItem opt(option);
-        initStyleOption(&opt, index);
-        const QString excerpt = index.data(ExcerptRole).toString();
-        if (excerpt.isEmpty()) {
-            QStyledItemDelegate::paint(painter, option, index);
-            return;
-        }
-        const QString title = opt.text;
-        opt.text.clear();
-        QStyle* style = opt.widget != nullptr ? opt.widget->style() : QApplication::style();
-        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
-        const QRect r = opt.rect.adjusted(6, 3, -6, -3);
-        const bool selected = (opt.state & QStyle::State_Selected) != 0;
-        painter->save();
-        QFont bold = opt.font;
-        bold.setBold(true);
-        painter->setFont(bold);
-        painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
-        const int titleHeight = QFontMetrics(bold).height();
-        painter->drawText(r.adjusted(0, 0, 0, -(r.height() - titleHeight)),
-                          Qt::AlignLeft | Qt::AlignVCenter, title);
-        painter->setFont(opt.font);
-        // Dark enough to read easily, light enough to set the title apart.
-        painter->setPen(selected ? opt.palette.color(QPalette::HighlightedText)
-                                 : QColor(0x50, 0x50, 0x50));
-        painter->drawText(r.adjusted(0, titleHeight + 1, 0, 0), Qt::TextWordWrap, excerpt);
-        painter->restore();
-    }
-
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        const QString excerpt = index.data(ExcerptRole).toString();
-        if (excerpt.isEmpty()) {
-            return QStyledItemDelegate::sizeHint(option, index);
-        }
-        const QFontMetrics fm(option.font);
-        const int width = std::max(120, option.rect.width() > 0 ? option.rect.width() - 12 : 220);
-        const QRect text = fm.boundingRect(QRect(0, 0, width, 2000), Qt::TextWordWrap, excerpt);
-        return {width, fm.height() + 1 + text.height() + 8};
-    }
-};
-
-bool DefaultPrinterChooser(QWidget* parent, QPrinter& printer) {
-    if (QPrinterInfo::availablePrinters().isEmpty()) {
-        const QString file = QFileDialog::getSaveFileName(
-            parent, QObject::tr("Save Help Topic as PDF"), QString(), QObject::tr("PDF (*.pdf)"));
-        if (file.isEmpty()) {
-            return false;
-        }
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(file.endsWith(".pdf", Qt::CaseInsensitive) ? file
-                                                                             : file + ".pdf");
-        return true;
-    }
-    QPrintDialog dialog(&printer, parent);
-    dialog.setWindowModality(Qt::WindowModal);
-    return dialog.exec() == QDialog::Accepted;
-}
-
-} // namespace
 
 HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName("HelpWindow");
@@ -126,9 +51,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     searchText_->setAccessibleName(tr("Search words"));
     results_ = new QListWidget(searchPane_);
     results_->setAccessibleName(tr("Topics found"));
-    results_->setWordWrap(true);
-    results_->setItemDelegate(new SearchHitDelegate(results_));
-    results_->setSpacing(1);
+    UseSearchHitLook(*results_);
     auto* paneLayout = new QVBoxLayout(searchPane_);
     paneLayout->setContentsMargins(0, 0, 0, 0);
     paneLayout->addWidget(searchText_);
@@ -136,23 +59,18 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     searchPane_->setVisible(false);
 
     browser_ = new QTextBrowser(this);
-    browser_->setOpenLinks(false);
-    browser_->setAccessibleName(tr("Help topic"));
-    browser_->document()->setDocumentMargin(14);
-    browser_->document()->setDefaultStyleSheet(
-        "h1 { color: #000080; font-size: x-large; } h2 { color: #000080; font-size: large; } "
-        "a { color: #0000C0; } li { margin-bottom: 3px; }");
+    PrepareTopicBrowser(*browser_, tr("Help topic"));
 
-    auto* splitter = new QSplitter(this);
-    splitter->addWidget(searchPane_);
-    splitter->addWidget(browser_);
-    splitter->setStretchFactor(1, 1);
-    splitter->setSizes({240, 480});
+    splitter_ = new QSplitter(this);
+    splitter_->addWidget(searchPane_);
+    splitter_->addWidget(browser_);
+    splitter_->setStretchFactor(1, 1);
+    splitter_->setSizes({240, 480});
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
     layout->addWidget(notice_);
-    layout->addWidget(splitter, 1);
+    layout->addWidget(splitter_, 1);
 
     // The keys people know from browsers and other help windows.
     auto shortcut = [this](QKeySequence keys, auto slot) {
@@ -248,7 +166,7 @@ void HelpWindow::GoBack() {
 
 void HelpWindow::ToggleSearch() {
     const bool show = !searchPane_->isVisible();
-    searchPane_->setVisible(show);
+    ShowSearchPane(*splitter_, *searchPane_, show);
     search_->setChecked(show);
     if (show) {
         searchText_->setFocus();
@@ -257,23 +175,7 @@ void HelpWindow::ToggleSearch() {
 }
 
 void HelpWindow::RunSearch() {
-    results_->clear();
-    const auto hits = title_.Search(searchText_->text().toStdString());
-    if (hits.empty()) {
-        auto* none = new QListWidgetItem(tr("No topic holds all of these words."), results_);
-        none->setFlags(Qt::NoItemFlags);
-        return;
-    }
-    for (const auto& hit : hits) {
-        auto* item = new QListWidgetItem(QString::fromStdString(hit.Title), results_);
-        item->setData(Qt::UserRole, hit.Number);
-        item->setData(ExcerptRole, QString::fromStdString(hit.Excerpt));
-        item->setToolTip(QString::fromStdString(hit.Excerpt));
-        // What a screen reader says for the item: the title, then the excerpt.
-        item->setData(Qt::AccessibleTextRole,
-                      QString::fromStdString(hit.Title + ": " + hit.Excerpt));
-    }
-    results_->setCurrentRow(0);
+    FillSearchHits(*results_, title_.Search(searchText_->text().toStdString()));
 }
 
 void HelpWindow::FollowLink(const QUrl& url) {
@@ -288,8 +190,9 @@ void HelpWindow::FollowLink(const QUrl& url) {
 
 void HelpWindow::PrintTopic() {
     QPrinter printer(QPrinter::HighResolution);
-    const bool chosen =
-        choosePrinter_ ? choosePrinter_(printer) : DefaultPrinterChooser(this, printer);
+    const bool chosen = choosePrinter_
+                            ? choosePrinter_(printer)
+                            : DefaultPrinterChooser(this, printer, tr("Save Help Topic as PDF"));
     if (!chosen) {
         return;
     }

@@ -69,6 +69,7 @@ private:
     QPushButton* back_ = nullptr;
     QPushButton* print_ = nullptr;
     QLabel* notice_ = nullptr;
+    QSplitter* splitter_ = nullptr;
     QWidget* searchPane_ = nullptr;
     QLineEdit* searchText_ = nullptr;
     QListWidget* results_ = nullptr;

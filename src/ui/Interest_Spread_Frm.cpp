@@ -4,6 +4,7 @@
 #include "data/DataFile.h"
 #include "evaluation/ResultsWindow.h"
 #include "evaluation/SummaryWindow.h"
+#include "printing/PrintCommands.h"
 #include "services/Busy.h"
 #include "services/Help.h"
 #include "services/SingleInstance.h"
@@ -15,6 +16,7 @@
 #include "ui/kit/SSCheck.h"
 #include "ui/kit/SSCommand.h"
 #include "ui/kit/SSPanel.h"
+#include "ui/kit/StatementLabel.h"
 #include "ui/PersonalInfo_Frm.h"
 #include "ui/Twips.h"
 
@@ -196,8 +198,7 @@ void Interest_Spread_Frm::AddRowControls() {
         }
     };
 
-    auto* question = new QLabel(Pnl_Controls);
-    question->setTextFormat(Qt::PlainText);
+    auto* question = new kit::StatementLabel(Pnl_Controls);
     like(first ? nullptr : Lbl_Questions[0], *question, 180, 60, 5295, 195);
     Lbl_Questions.push_back(question);
 
@@ -383,16 +384,10 @@ void Interest_Spread_Frm::ConnectCommands() {
     connect(Mnu_FOpen, &QAction::triggered, this, [this] { survey_->CmdOpenSurvey(); });
     connect(Mnu_FSave, &QAction::triggered, this, [this] { survey_->CmdSaveSurvey(); });
     connect(Mnu_FSaveAs, &QAction::triggered, this, [this] { survey_->CmdSaveSurveyAs(); });
-    auto hook = [this](std::function<void()> MainWindowHooks::*which) {
-        return [this, which] {
-            if (hooks_.*which) {
-                (hooks_.*which)();
-            }
-        };
-    };
-    connect(Mnu_FPrint, &QAction::triggered, this, hook(&MainWindowHooks::PrintSurvey));
-    connect(Mnu_FPrintResults, &QAction::triggered, this, hook(&MainWindowHooks::PrintResults));
-    connect(Mnu_FPrintSetup, &QAction::triggered, this, hook(&MainWindowHooks::PrinterSetup));
+    printing_ = std::make_unique<PrintCommands>(*this, state_, services_);
+    connect(Mnu_FPrint, &QAction::triggered, this, [this] { printing_->PrintSurvey(); });
+    connect(Mnu_FPrintResults, &QAction::triggered, this, [this] { printing_->PrintResults(); });
+    connect(Mnu_FPrintSetup, &QAction::triggered, this, [this] { printing_->PrinterSetup(); });
     connect(Mnu_FExit, &QAction::triggered, this, [this] { close(); });
     connect(Mnu_VPersonalInfo, &QAction::triggered, this, [this] { ShowPersonalInfo(); });
     auto summary = [this] { summary_->ShowSummary(); };

@@ -25,6 +25,7 @@ class Messages;
 class ChecklistGrid;
 class SurveyCommands;
 class SummaryWindow;
+class PrintCommands;
 
 // The services the main window and the windows it opens use.
 struct WindowServices {
@@ -42,6 +43,8 @@ struct MainWindowHooks {
     std::function<void()> PrintResults;
     std::function<void()> PrinterSetup;
     std::function<void()> ExitViewer;
+    // Opens the job information for the result in that column of the result rows.
+    std::function<void(QWidget* parent, int itemNumber)> ShowJobInformation;
     // Ends the program once the window has agreed to close; the default leaves the event loop.
     std::function<void()> EndProgram;
 };
@@ -72,8 +75,11 @@ public:
     // Another copy of the program was started: come forward, restored and focused.
     void ComeForward();
 
+    const MainWindowHooks& Hooks() const { return hooks_; }
+
     ChecklistGrid& Grid() { return *grid_; }
     SurveyCommands& Survey() { return *survey_; }
+    PrintCommands& Printing() { return *printing_; }
     AppState& State() { return state_; }
 
     // Menus and their items.
@@ -153,6 +159,7 @@ private:
     std::unique_ptr<ChecklistGrid> grid_;
     std::unique_ptr<SurveyCommands> survey_;
     std::unique_ptr<SummaryWindow> summary_;
+    std::unique_ptr<PrintCommands> printing_;
     QSize arrangedFor_;
     bool closing_ = false;
 };

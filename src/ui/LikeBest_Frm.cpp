@@ -43,6 +43,7 @@ LikeBest_Frm::LikeBest_Frm(QWidget* parent) : QDialog(parent) {
     Pnl_Highlight->setBevelOuter(kit::SSPanel::Bevel::None);
     SetFill(*Pnl_Highlight, QColor(0, 0, 128));
     SetTwipsGeometry(*Pnl_Highlight, 5970, 50, 255, 255);
+    Pnl_Highlight->setProperty(HelpContextProperty, 300);
 
     Vsc_Scroll = new QScrollBar(Qt::Vertical, Pnl_Controls);
     SetTwipsGeometry(*Vsc_Scroll, 6600, 0, 255, 3615);
@@ -77,6 +78,7 @@ void LikeBest_Frm::AddRowControls() {
     };
 
     auto* outline = new kit::SSPanel(Pnl_Controls);
+    outline->setProperty(HelpContextProperty, 300);
     SetFill(*outline, QColor(232, 232, 232));
     place(first ? nullptr : Pnl_OutLine[0], *outline, 120, 30, 6375, 295);
     Pnl_OutLine.push_back(outline);

@@ -165,6 +165,7 @@ private slots:
     void listingRule();
     void listShowsTitlesAlphabetically();
     void indexFollowsAReloadedDataFile();
+    void randomSurveysMatchThePlainSearch_data();
     void randomSurveysMatchThePlainSearch();
 };
 
@@ -434,80 +435,167 @@ void TestScoring::indexFollowsAReloadedDataFile() {
     QCOMPARE(s.SummaryActivities[0].LinkCount, std::int16_t{3});
 }
 
+void TestScoring::randomSurveysMatchThePlainSearch_data() {
+    QTest::addColumn<int>("maxCount");
+    QTest::addColumn<int>("maxLinks");
+    QTest::addColumn<int>("maxJobs");
+    QTest::addColumn<int>("textShare"); // percent of statements that reuse another's text
+    QTest::addColumn<bool>("perLink");  // answers differ from link to link, some links blank
+    QTest::addColumn<bool>("repeatJobs");
+
+    QTest::newRow("small, mixed") << 60 << 4 << 40 << 50 << false << true;
+    QTest::newRow("every text distinct") << 120 << 20 << 300 << 0 << false << false;
+    QTest::newRow("many shared texts") << 50 << 3 << 30 << 60 << false << true;
+    QTest::newRow("answers per link") << 60 << 12 << 300 << 30 << true << true;
+    QTest::newRow("full links") << 150 << 20 << 3000 << 0 << true << false;
+}
+
 void TestScoring::randomSurveysMatchThePlainSearch() {
-    std::mt19937 random(20240611);
+    QFETCH(int, maxCount);
+    QFETCH(int, maxLinks);
+    QFETCH(int, maxJobs);
+    QFETCH(int, textShare);
+    QFETCH(bool, perLink);
+    QFETCH(bool, repeatJobs);
+
+    std::mt19937 random(20240611U + static_cast<unsigned>(maxCount * 31 + maxLinks));
+    const auto pick = [&](int low, int high) {
+        return std::uniform_int_distribution(low, high)(random);
+    };
     const std::array<float, 4> answers{AnswerNone, AnswerLike, AnswerUnsure, AnswerDislike};
     int compared = 0;
-    for (int round = 0; round < 400; ++round) {
-        const int count = std::uniform_int_distribution(1, 60)(random);
-        const int textPool = std::uniform_int_distribution((count + 1) / 2, count)(random);
-        const int jobPool = std::uniform_int_distribution(1, 40)(random);
+    for (int round = 0; round < 300; ++round) {
+        const int count = pick(1, maxCount);
+        const int jobPool = pick(std::max(1, maxJobs / 4), maxJobs);
         std::vector<ActivityRecord> activities(static_cast<std::size_t>(count));
-        std::map<std::int32_t, int> perJob;
-        std::map<std::string, int> perText;
-        for (ActivityRecord& a : activities) {
-            a.Text =
-                "statement " + std::to_string(std::uniform_int_distribution(1, textPool)(random));
-            a.LinkCount = static_cast<std::int16_t>(std::uniform_int_distribution(0, 4)(random));
-            for (int j = 0; j < a.LinkCount; ++j) {
-                a.JobRef[static_cast<std::size_t>(j)] =
-                    13 * std::uniform_int_distribution(1, jobPool)(random);
+        for (std::size_t k = 0; k < activities.size(); ++k) {
+            ActivityRecord& a = activities[k];
+            const bool reuse = k > 0 && pick(1, 100) <= textShare;
+            if (reuse) {
+                a.Text =
+                    activities[static_cast<std::size_t>(pick(0, static_cast<int>(k) - 1))].Text;
+            } else {
+                a.Text = "statement " + std::to_string(k);
             }
-            SetAnswer(
-                a, answers[static_cast<std::size_t>(std::uniform_int_distribution(0, 3)(random))]);
-            if (AnswerOf(a) != AnswerNone) {
-                for (int j = 0; j < a.LinkCount; ++j) {
-                    ++perJob[a.JobRef[static_cast<std::size_t>(j)]];
+            a.LinkCount = static_cast<std::int16_t>(pick(0, maxLinks));
+            for (std::size_t j = 0; j < static_cast<std::size_t>(a.LinkCount); ++j) {
+                a.JobRef[j] =
+                    repeatJobs && j > 0 && pick(0, 4) == 0
+                        ? a.JobRef[static_cast<std::size_t>(pick(0, static_cast<int>(j) - 1))]
+                        : 13 * pick(1, jobPool);
+            }
+            SetAnswer(a, answers[static_cast<std::size_t>(pick(0, 3))]);
+            if (perLink) {
+                for (std::size_t j = 0; j < static_cast<std::size_t>(a.LinkCount); ++j) {
+                    a.LinkScore[j] = answers[static_cast<std::size_t>(pick(0, 3))];
                 }
-                perText[std::string(a.Text)] += a.LinkCount;
             }
         }
         // The plain version keeps no capacities; surveys beyond them are the other test's.
-        const auto over = [](const auto& counts) {
-            return std::any_of(counts.begin(), counts.end(),
-                               [](const auto& c) { return c.second > 20; });
-        };
-        if (over(perJob) || over(perText)) {
+        std::map<std::int32_t, int> perJob;
+        for (const ActivityRecord& a : activities) {
+            for (std::size_t j = 0; j < static_cast<std::size_t>(a.LinkCount); ++j) {
+                perJob[a.JobRef[j]] += a.LinkScore[j] != AnswerNone ? 1 : 0;
+            }
+        }
+        if (std::any_of(perJob.begin(), perJob.end(),
+                        [](const auto& c) { return c.second > MaxContributors; })) {
             continue;
         }
         const auto wantTallies = linear::BuildJobTallies(activities);
-        auto want = linear::BuildSummary(activities, wantTallies);
-        std::vector<int> lines(static_cast<std::size_t>(want.markedCount));
-        std::iota(lines.begin(), lines.end(), 0);
-        std::shuffle(lines.begin(), lines.end(), random);
-        lines.resize(std::min<std::size_t>(lines.size(), 5));
-        for (const int line : lines) {
-            want.selection[static_cast<std::size_t>(line)].Checked = -1;
-        }
-        const auto wantResults = linear::ComputeResults(want.activities, want.selection);
-        if (wantResults.size() > activities.size()) {
-            continue;
-        }
-
+        const auto withinCapacities = [&](std::span<const JobTally> tallies) {
+            std::map<std::string, int> perText;
+            for (const JobTally& t : tallies) {
+                for (int m = 0; m < t.ContributorCount; ++m) {
+                    const auto who =
+                        static_cast<std::size_t>(t.Contributors[static_cast<std::size_t>(m)] - 1);
+                    if (++perText[std::string(activities[who].Text)] > MaxLinks) {
+                        return false;
+                    }
+                }
+            }
+            return true;
+        };
         fixtures::Reporting r;
         const ScoringIndex index = IndexActivities(activities);
         std::vector<JobTally> tallies;
         QVERIFY(BuildJobTallies(r.reporter, activities, index, tallies));
         ExpectSameTallies(tallies, wantTallies, true);
-        std::vector<ActivityRecord> summary;
-        std::vector<SummarySelectionRow> selection;
-        int marked = -1;
-        QCOMPARE(
-            BuildSummaryContent(r.reporter, activities, index, tallies, summary, selection, marked),
-            want.any ? SummaryOutcome::Offered : SummaryOutcome::NothingQualifies);
-        ExpectSameRecords(summary, want.activities);
-        QCOMPARE(marked, want.markedCount);
-        QCOMPARE(selection.size(), want.selection.size());
-        for (std::size_t k = 0; k < selection.size(); ++k) {
-            QCOMPARE(selection[k].Activity, want.selection[k].Activity);
-            selection[k].Checked = want.selection[k].Checked;
+
+        // The summary follows whatever tallies it is given: those just built, the same ones
+        // handed to an index that did not build them, and edited ones.
+        std::vector<std::vector<JobTally>> given{tallies, tallies};
+        if (tallies.size() > 1) {
+            std::vector<JobTally> swapped = tallies;
+            std::swap(swapped.front(), swapped.back());
+            given.push_back(swapped);
         }
-        std::vector<JobTally> results;
-        QCOMPARE(ComputeResults(r.reporter, summary, selection, activities.size(), results),
-                 !wantResults.empty());
-        ExpectSameTallies(results, wantResults, false);
+        const auto longest = std::max_element(tallies.begin(), tallies.end(),
+                                              [](const JobTally& x, const JobTally& y) {
+                                                  return x.ContributorCount < y.ContributorCount;
+                                              });
+        if (longest != tallies.end() && longest->ContributorCount > 1) {
+            std::vector<JobTally> fewer = tallies;
+            JobTally& t = fewer[static_cast<std::size_t>(longest - tallies.begin())];
+            std::rotate(t.Contributors.begin(), t.Contributors.begin() + 1,
+                        t.Contributors.begin() + t.ContributorCount);
+            t.Contributors[static_cast<std::size_t>(--t.ContributorCount)] = 0;
+            given.push_back(fewer);
+        }
+        for (std::size_t g = 0; g < given.size(); ++g) {
+            const std::span<const JobTally> from = given[g];
+            if (!withinCapacities(from)) {
+                continue;
+            }
+            auto want = linear::BuildSummary(activities, from);
+            std::vector<int> lines(static_cast<std::size_t>(want.markedCount));
+            std::iota(lines.begin(), lines.end(), 0);
+            std::shuffle(lines.begin(), lines.end(), random);
+            lines.resize(std::min<std::size_t>(lines.size(), 5));
+            for (const int line : lines) {
+                want.selection[static_cast<std::size_t>(line)].Checked = -1;
+            }
+            const auto wantResults = linear::ComputeResults(want.activities, want.selection);
+            if (wantResults.size() > activities.size()) {
+                continue;
+            }
+
+            const ScoringIndex other = IndexActivities(activities);
+            const ScoringIndex& with = g == 1 ? other : index;
+            // Left over from an earlier, longer summary: reused entries must not keep old jobs.
+            std::vector<ActivityRecord> summary(activities.size() + 3);
+            for (ActivityRecord& e : summary) {
+                e.Text = "left over";
+                e.LinkCount = MaxLinks;
+                e.JobRef.fill(99);
+                e.LinkScore.fill(2.0F);
+                e.Marked = -1.0F;
+            }
+            std::vector<SummarySelectionRow> selection;
+            int marked = -1;
+            QCOMPARE(
+                BuildSummaryContent(r.reporter, activities, with, from, summary, selection, marked),
+                want.any ? SummaryOutcome::Offered : SummaryOutcome::NothingQualifies);
+            ExpectSameRecords(summary, want.activities);
+            for (const ActivityRecord& e : summary) {
+                for (std::size_t j = static_cast<std::size_t>(e.LinkCount); j < MaxLinks; ++j) {
+                    QCOMPARE(e.JobRef[j], 0);
+                    QCOMPARE(e.LinkScore[j], 0.0F);
+                }
+            }
+            QCOMPARE(marked, want.markedCount);
+            QCOMPARE(selection.size(), want.selection.size());
+            for (std::size_t k = 0; k < selection.size(); ++k) {
+                QCOMPARE(selection[k].Activity, want.selection[k].Activity);
+                selection[k].Checked = want.selection[k].Checked;
+            }
+            std::vector<JobTally> results;
+            QCOMPARE(ComputeResults(r.reporter, summary, selection, activities.size(), results),
+                     !wantResults.empty());
+            ExpectSameTallies(results, wantResults, false);
+            ++compared;
+        }
         QVERIFY(r.messages.asked.empty());
-        ++compared;
     }
     QVERIFY2(compared > 300, "too few surveys stayed within the capacities");
 }

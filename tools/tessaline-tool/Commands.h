@@ -21,6 +21,7 @@ int DumpTitle(const Args& args);
 int SearchTitle(const Args& args);
 int CheckContent(const Args& args);
 int Score(const Args& args);
+int Print(const Args& args);
 
 // Prints "tessaline-tool: <message>" on stderr and returns the exit code.
 int Fail(int code, const std::string& message);

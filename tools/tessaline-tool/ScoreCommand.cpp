@@ -7,6 +7,7 @@
 #include "data/DataFile.h"
 #include "data/SurveyFile.h"
 #include "evaluation/Scoring.h"
+#include "ScoredSurvey.h"
 #include "services/Messages.h"
 #include "survey/Answers.h"
 
@@ -25,56 +26,6 @@ namespace tessaline::tool {
 namespace {
 
 using nlohmann::json;
-
-constexpr int MaxPicks = 5;
-
-// Nobody can press Retry here: each message goes to standard error and the step is given up.
-class StderrMessages final : public Messages {
-public:
-    std::int16_t AskMessage(std::string_view text, std::int16_t style,
-                            std::string_view /*title*/) override {
-        std::cerr << "tessaline-tool: " << text << '\n';
-        ++count;
-        return DecodeStyle(style).escapeResult;
-    }
-    int count = 0;
-};
-
-// "2,5,1": line numbers as given; their range is known only once the summary is built.
-std::optional<std::vector<int>> ParsePicks(const std::string& text) {
-    std::vector<int> picks;
-    std::set<int> seen;
-    std::string_view rest = text;
-    while (true) {
-        const auto comma = rest.find(',');
-        const std::string_view item = rest.substr(0, comma);
-        int n = 0;
-        const auto [end, ec] = std::from_chars(item.data(), item.data() + item.size(), n);
-        if (item.empty() || ec != std::errc() || end != item.data() + item.size()) {
-            Fail(ExitUsage, "--pick: \"" + std::string(item) + "\" is not a line number");
-            return std::nullopt;
-        }
-        if (n < 1) {
-            Fail(ExitUsage, "--pick: line numbers start at 1, not " + std::to_string(n));
-            return std::nullopt;
-        }
-        if (!seen.insert(n).second) {
-            Fail(ExitUsage, "--pick: line " + std::to_string(n) + " is given twice");
-            return std::nullopt;
-        }
-        picks.push_back(n);
-        if (comma == std::string_view::npos) {
-            break;
-        }
-        rest.remove_prefix(comma + 1);
-    }
-    if (picks.size() > MaxPicks) {
-        Fail(ExitUsage,
-             "--pick: at most five lines can be picked, not " + std::to_string(picks.size()));
-        return std::nullopt;
-    }
-    return picks;
-}
 
 std::string Dump(const json& j) {
     return j.dump(2, ' ', false, json::error_handler_t::replace);
@@ -210,58 +161,8 @@ int Score(const Args& args) {
     const auto& surveyPath = p->values.at("--survey");
 
     AppState s;
-    if (const auto e = ReadDataFile(dataPath, s.Data)) {
-        return Fail(ExitInput, dataPath + ": " + StandardDescription(e));
-    }
-    SurveyContents survey;
-    if (const auto e = ReadSurveyFile(surveyPath, survey)) {
-        return Fail(ExitInput, surveyPath + ": " + StandardDescription(e));
-    }
-    if (survey.EndedEarly) {
-        return Fail(ExitInput, surveyPath + ": " +
-                                   (survey.NegativeLength
-                                        ? "holds a text of negative length; it is damaged"
-                                        : "ends before all of its answers could be read; it is "
-                                          "damaged"));
-    }
-    if (survey.AnswerCount != s.Data.ActivityCount) {
-        return Fail(ExitInput, surveyPath + ": holds " + std::to_string(survey.AnswerCount) +
-                                   " answers, but " + dataPath + " has " +
-                                   std::to_string(s.Data.ActivityCount) +
-                                   " statements; the survey was not made for this data file");
-    }
-    ApplyAnswerCodes(s.Activities(), survey.Codes);
-    IndexLoadedData(s);
-
-    StderrMessages messages;
-    ExitProgramEnd end;
-    ErrorReporter reporter(messages, end);
-    const auto stopped = [&] {
-        return Fail(ExitInput, "scoring stopped: the survey exceeds what the data model can "
-                               "hold (20 answers per job, 20 jobs per summary line, one result "
-                               "job per statement)");
-    };
-    if (!BuildJobTallies(reporter, s) ||
-        BuildSummaryContent(reporter, s) == SummaryOutcome::GaveUp) {
-        return stopped();
-    }
-    for (const int line : picks) {
-        if (line > s.MarkedCount) {
-            return Fail(ExitUsage, "--pick: there is no summary line " + std::to_string(line) +
-                                       "; the summary has " + std::to_string(s.MarkedCount) +
-                                       (s.MarkedCount == 1 ? " line" : " lines"));
-        }
-        s.SummarySelection[static_cast<std::size_t>(line - 1)].Checked = -1;
-    }
-    if (!picks.empty()) {
-        (void)ComputeResults(reporter, s);
-        if (messages.count > 0) {
-            return stopped();
-        }
-        ListResults(s, [&](std::int32_t ref) { return ReadJobText(reporter, dataPath, ref); });
-        if (messages.count > 0) {
-            return Fail(ExitInput, dataPath + ": a job text of the results cannot be read");
-        }
+    if (const int code = LoadScoredSurvey(dataPath, surveyPath, picks, true, s)) {
+        return code;
     }
 
     if (p->flags.contains("--json")) {

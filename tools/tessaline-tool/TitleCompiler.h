@@ -9,6 +9,7 @@
 // JobSections as "## " headings, in that order.
 
 #include "ChecklistCompiler.h"
+#include "viewer/JobSections.h"
 #include "viewer/TitleEngine.h"
 
 #include <array>
@@ -22,21 +23,8 @@ namespace tessaline::tool {
 inline constexpr std::string_view HelpTitleName = "Tessaline Help";
 inline constexpr std::string_view JobTitleName = "Tessaline Job Information";
 
-struct JobSection {
-    std::string_view heading;
-    std::string_view anchor;
-};
-
-// The sections of every job page, in their order; the viewer's seven buttons jump to the anchors.
-inline constexpr std::array<JobSection, 7> JobSections = {{
-    {"Nature of the Work", "nature"},
-    {"Working Conditions", "conditions"},
-    {"Employment", "employment"},
-    {"Training and Qualifications", "training"},
-    {"Job Outlook", "outlook"},
-    {"Earnings", "earnings"},
-    {"More Information", "moreinfo"},
-}};
+using tessaline::JobSection;
+using tessaline::JobSections;
 
 struct CompiledTitle {
     TitleKind kind = TitleKind::Help;

@@ -44,6 +44,11 @@ Commands:
       Score a survey as the program does: each job's score from the answers, the summary
       lines offered as favourites and, for the lines picked (at most five, numbered from 1),
       the job titles listed, in capitals when of particularly high interest.
+  print --data FILE --survey FILE [--pick N,...] --mode survey|results
+        [--paper a4|letter] [--date TEXT] -o OUT.pdf
+      Print a survey into a PDF file as the program prints it: the survey form (followed by
+      the results of the lines picked) or the results alone. The paper is the locale's
+      unless given; the page headings carry today's date unless --date gives their text.
   help
       Show this text.
 
@@ -90,6 +95,14 @@ int main(int argc, char** argv) {
     }
     if (command == "score") {
         return Score(args);
+    }
+    if (command == "print") {
+#ifdef TESSALINE_TOOL_PRINT
+        return Print(args);
+#else
+        std::cerr << "tessaline-tool: this build has no print command (it needs Qt)\n";
+        return ExitUsage;
+#endif
     }
     std::cerr << "tessaline-tool: unknown command \"" << command << "\"\n\n" << Usage;
     return ExitUsage;

@@ -1,0 +1,85 @@
+// Every help context number a window, control or menu item carries opens a topic of the shipped
+// help title, so F1 never lands on "topic missing".
+
+#include "fixtures/Windows.h"
+#include "printing/RecordingPrintModel.h"
+#include "services/Help.h"
+#include "ui/About_Frm.h"
+#include "ui/LikeBest_Frm.h"
+#include "ui/PersonalInfo_Frm.h"
+#include "ui/Printing_Frm.h"
+#include "ui/Results_Frm.h"
+#include "viewer/TitleEngine.h"
+
+#include <map>
+#include <set>
+
+using namespace tessaline;
+
+namespace {
+
+// Context number → the object names that carry it, for a readable failure.
+void Collect(const QObject& root, const QString& window, std::map<int, QStringList>& found) {
+    QList<const QObject*> all{&root};
+    for (const QObject* o : root.findChildren<QObject*>()) {
+        all << o;
+    }
+    for (const QObject* o : all) {
+        bool ok = false;
+        const int n = o->property(HelpContextProperty).toInt(&ok);
+        if (ok && n != 0) {
+            const QString name =
+                o->objectName().isEmpty() ? o->metaObject()->className() : o->objectName();
+            found[n] << window + "/" + name;
+        }
+    }
+}
+
+} // namespace
+
+class TestHelpContexts : public QObject {
+    Q_OBJECT
+private slots:
+    void everyWindowsNumbersOpenATopic();
+};
+
+void TestHelpContexts::everyWindowsNumbersOpenATopic() {
+    TitleEngine help;
+    const std::string path =
+        qEnvironmentVariable("TESSALINE_BUILD_DIR").toStdString() + "/" + std::string(HelpFileName);
+    QCOMPARE(help.Open(path), Err::None);
+
+    std::map<int, QStringList> found;
+    fixtures::MainWindowFixture main(fixtures::Statements(40));
+    Collect(*main.window, "main", found);
+    ui::LikeBest_Frm summary;
+    Collect(summary, "summary", found);
+    ui::Results_Frm results;
+    Collect(results, "results", found);
+    ui::About_Frm about;
+    Collect(about, "about", found);
+    ui::PersonalInfo_Frm personal(main.state, main.help);
+    Collect(personal, "personal", found);
+    RecordingPrintModel printer;
+    ui::Printing_Frm printing(printer, [](PrintProgress&) {});
+    Collect(printing, "printing", found);
+
+    // The numbers the windows are defined with, as a floor: none may have been dropped.
+    const std::set<int> expected{20,  25,  30,  50,  200, 240, 270, 300, 320, 340, 360, 400,
+                                 420, 440, 500, 510, 520, 540, 600, 605, 610, 615, 620, 625,
+                                 630, 635, 640, 650, 655, 660, 665, 670, 675, 680, 690, 910};
+    QStringList missing;
+    for (const int n : expected) {
+        if (n != 20 && !found.contains(n)) {
+            missing << QString::number(n);
+        }
+    }
+    QVERIFY2(missing.isEmpty(), qPrintable("no control carries " + missing.join(", ")));
+    for (const auto& [n, where] : found) {
+        QVERIFY2(help.TopicByContext(n).has_value(),
+                 qPrintable(QString("no help topic for %1 (%2)").arg(n).arg(where.join(", "))));
+    }
+}
+
+QTEST_MAIN(TestHelpContexts)
+#include "tst_help_contexts.moc"

@@ -1,0 +1,492 @@
+// The printing window on a real window, the print commands on the main window, and printouts
+// as PDF files read back with poppler's pdftotext: the words, where they stand on the page and
+// how many pages there are, on A4 and Letter.
+
+#include "fixtures/Windows.h"
+#include "printing/PrintCommands.h"
+#include "printing/QtPrintDialogs.h"
+#include "printing/QtPrintModel.h"
+#include "printing/RecordingPrintModel.h"
+#include "printing/SurveyPrintout.h"
+#include "services/Help.h"
+#include "survey/Answers.h"
+#include "ui/Art.h"
+#include "ui/kit/SSCheck.h"
+#include "ui/kit/SSCommand.h"
+#include "ui/kit/SSPanel.h"
+#include "ui/Printing_Frm.h"
+#include "ui/Twips.h"
+
+#include <QAction>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPageSize>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QXmlStreamReader>
+
+using namespace tessaline;
+using Kind = PrintEvent::Kind;
+
+namespace {
+
+class ScriptedPrintDialogs : public PrintDialogs {
+public:
+    std::optional<PrinterChoice> installed;                // nothing: no printer
+    std::deque<std::optional<PrinterChoice>> setupAnswers; // nothing: Cancel
+    std::vector<PrinterChoice> setupShown;
+
+    std::optional<PrinterChoice> DefaultPrinter() override { return installed; }
+    ErrorCode PrinterSetup(PrinterChoice& choice) override {
+        setupShown.push_back(choice);
+        if (setupAnswers.empty() || !setupAnswers.front()) {
+            if (!setupAnswers.empty()) {
+                setupAnswers.pop_front();
+            }
+            return Err::DialogCancelled;
+        }
+        choice = *setupAnswers.front();
+        setupAnswers.pop_front();
+        return Err::None;
+    }
+};
+
+AppState Survey(int count) {
+    AppState s;
+    s.Data.ActivityCount = static_cast<std::int16_t>(count);
+    for (int i = 1; i <= count; ++i) {
+        ActivityRecord& a = s.Data.Activities.emplace_back();
+        a.Text = "Statement " + std::to_string(i);
+        a.LinkCount = 1;
+        SetAnswer(a, i % 4 == 0   ? AnswerNone
+                     : i % 4 == 1 ? AnswerLike
+                     : i % 4 == 2 ? AnswerUnsure
+                                  : AnswerDislike);
+    }
+    s.PersonalInfo = {"Ann Smith\r\n1 High Street", "Year 11", "Room 4", "Mr Brown"};
+    for (int i = 1; i <= 6; ++i) {
+        s.ResultRows.push_back(
+            {i % 2 ? "NURSE " + std::to_string(i) : "Baker " + std::to_string(i), "t", "1"});
+    }
+    s.ResultCount = 6;
+    return s;
+}
+
+// poppler's tools; outside CI a machine without them skips the PDF checks.
+QString Poppler(const char* tool) {
+    return QStandardPaths::findExecutable(QString::fromLatin1(tool));
+}
+#define REQUIRE_POPPLER()                                                                          \
+    do {                                                                                           \
+        if (Poppler("pdftotext").isEmpty()) {                                                      \
+            if (qEnvironmentVariableIsSet("CI")) {                                                 \
+                QFAIL("pdftotext (poppler-utils) is needed");                                      \
+            }                                                                                      \
+            QSKIP("pdftotext (poppler-utils) is not installed");                                   \
+        }                                                                                          \
+    } while (false)
+
+QString PdfText(const QString& pdf) {
+    QProcess p;
+    p.start(Poppler("pdftotext"), {"-layout", pdf, "-"});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+struct Word {
+    int page;
+    double xMin, yMin, xMax, yMax;
+    QString text;
+};
+struct PdfLayout {
+    double width = 0, height = 0;
+    int pages = 0;
+    std::vector<Word> words;
+    std::vector<Word> Find(const QString& text) const {
+        std::vector<Word> found;
+        for (const Word& w : words) {
+            if (w.text == text) {
+                found.push_back(w);
+            }
+        }
+        return found;
+    }
+};
+
+// Every word with its box, in points from the top-left corner of its page.
+PdfLayout PdfWords(const QString& pdf) {
+    QProcess p;
+    p.start(Poppler("pdftotext"), {"-bbox", pdf, "-"});
+    p.waitForFinished(30000);
+    PdfLayout layout;
+    QXmlStreamReader xml(p.readAllStandardOutput());
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) {
+            continue;
+        }
+        const auto a = xml.attributes();
+        if (xml.name() == u"page") {
+            ++layout.pages;
+            layout.width = a.value("width").toDouble();
+            layout.height = a.value("height").toDouble();
+        } else if (xml.name() == u"word") {
+            layout.words.push_back({layout.pages, a.value("xMin").toDouble(),
+                                    a.value("yMin").toDouble(), a.value("xMax").toDouble(),
+                                    a.value("yMax").toDouble(), xml.readElementText()});
+        }
+    }
+    return layout;
+}
+
+// Acts on the printing window between two lines of the printout, once `lines` have passed.
+void AfterLines(RecordingPrintModel& printer, int lines, std::function<void()> act) {
+    auto count = std::make_shared<int>(0);
+    printer.failWith = [count, lines, act](const PrintEvent& e) {
+        if (e.kind == Kind::Text && ++*count == lines) {
+            QTimer::singleShot(0, act);
+        }
+        return Err::None;
+    };
+}
+
+} // namespace
+
+class TestPrinting : public QObject {
+    Q_OBJECT
+private slots:
+    void windowLooksRightAndPrintsOnShowing();
+    void cancelMidPrintStopsCleanly();
+    void closeRequestMidPrintIsRefusedAndCancels();
+    void cancelledPdfLeavesNoFile();
+    void printResultsWithoutResults();
+    void printSurveyWithoutPrinterSavesAPdf();
+    void cancelledSaveDialogPrintsNothing();
+    void printSetupChoiceStaysForTheRun();
+    void printSetupCancelledChangesNothing();
+    void pdfLayout_data();
+    void pdfLayout();
+    void toolPrintsTheShippedData();
+};
+
+void TestPrinting::windowLooksRightAndPrintsOnShowing() {
+    RecordingPrintModel printer;
+    fixtures::Reporting reporting;
+    const AppState s = Survey(40);
+    bool checkedWhileShown = false;
+    ui::Printing_Frm* shown = nullptr;
+    ui::Printing_Frm window(printer, [&](PrintProgress& progress) {
+        // Up, modal and centred, with its panel filling the client area, while printing.
+        QVERIFY(shown != nullptr && shown->isVisible());
+        QCOMPARE(QApplication::activeModalWidget(), shown);
+        QCOMPARE(shown->size(), ui::TwipsSize(4215, 2055));
+        const QRect screen = shown->screen()->availableGeometry();
+        QVERIFY(qAbs(shown->frameGeometry().center().x() - screen.center().x()) <= 2);
+        QCOMPARE(shown->windowTitle(), QString());
+        QCOMPARE(shown->Lbl_Printing->text(), QString("Printing"));
+        checkedWhileShown = true;
+        PrintDocument(PrintWhat::SurveyForm, s, printer, reporting.reporter, progress, "today");
+    });
+    shown = &window;
+    QCOMPARE(window.Cmd_Cancel->property(HelpContextProperty).toInt(), 50);
+    QCOMPARE(window.Cmd_Cancel->face(), ui::ArtPath("cancel"));
+    window.exec();
+    QVERIFY(checkedWhileShown);
+    QVERIFY(window.Finished());
+    QVERIFY(!window.isVisible());
+    QCOMPARE(window.Lbl_Printing->text(), QString("Printing the survey form."));
+    // The results restarted the bar: six results of 16 each.
+    QCOMPARE(window.Panel_Complete->floodPercent(), 96);
+    QCOMPARE(printer.Events().back().kind, Kind::EndDoc);
+}
+
+void TestPrinting::cancelMidPrintStopsCleanly() {
+    RecordingPrintModel printer;
+    fixtures::Reporting reporting;
+    const AppState s = Survey(400);
+    ui::Printing_Frm* window = nullptr;
+    AfterLines(printer, 300, [&window] { QTest::mouseClick(window->Cmd_Cancel, Qt::LeftButton); });
+    ui::Printing_Frm frm(printer, [&](PrintProgress& progress) {
+        PrintDocument(PrintWhat::SurveyForm, s, printer, reporting.reporter, progress, "today");
+    });
+    window = &frm;
+    frm.exec();
+    QVERIFY(frm.Cancelled());
+    QVERIFY(!frm.Finished());
+    QVERIFY(!frm.isVisible());
+    const auto& events = printer.Events();
+    QCOMPARE(events.back().kind, Kind::Abort);
+    QVERIFY(printer.TextsEqual("Statement 400").empty());
+    QVERIFY(printer.TextsEqual(ResultsTitle).empty());
+    QVERIFY(reporting.messages.asked.empty());
+}
+
+void TestPrinting::closeRequestMidPrintIsRefusedAndCancels() {
+    RecordingPrintModel printer;
+    fixtures::Reporting reporting;
+    const AppState s = Survey(400);
+    ui::Printing_Frm* window = nullptr;
+    bool refused = false;
+    AfterLines(printer, 200, [&] {
+        QCloseEvent request;
+        QApplication::sendEvent(window, &request);
+        refused = !request.isAccepted();
+    });
+    ui::Printing_Frm frm(printer, [&](PrintProgress& progress) {
+        PrintDocument(PrintWhat::SurveyForm, s, printer, reporting.reporter, progress, "today");
+    });
+    window = &frm;
+    frm.exec();
+    QVERIFY(refused);
+    QVERIFY(frm.Cancelled());
+    QCOMPARE(printer.Events().back().kind, Kind::Abort);
+    QVERIFY(printer.TextsEqual("Statement 400").empty());
+}
+
+void TestPrinting::cancelledPdfLeavesNoFile() {
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    ConfigurePrinter(printer, PrinterChoice{}, dir.filePath("out.pdf").toStdString());
+    QtPrintModel model(printer);
+    fixtures::Reporting reporting;
+    const AppState s = Survey(400);
+    int lines = 0;
+    ui::Printing_Frm* window = nullptr;
+    ui::Printing_Frm frm(model, [&](PrintProgress& progress) {
+        model.SetBetweenLines([&] {
+            if (++lines == 100) {
+                QTest::mouseClick(window->Cmd_Cancel, Qt::LeftButton);
+            }
+            QCoreApplication::processEvents();
+        });
+        PrintDocument(PrintWhat::SurveyForm, s, model, reporting.reporter, progress, "today");
+    });
+    window = &frm;
+    frm.exec();
+    QVERIFY(frm.Cancelled());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+    QVERIFY(reporting.messages.asked.empty());
+}
+
+void TestPrinting::printResultsWithoutResults() {
+    fixtures::MainWindowFixture f(fixtures::Statements(20));
+    ScriptedPrintDialogs dialogs;
+    f.window->Printing().UseDialogs(dialogs);
+    // Reachable while the items are still enabled.
+    f.window->Mnu_FPrintResults->setEnabled(true);
+    f.window->Mnu_VResults->setEnabled(true);
+    f.window->Mnu_FPrintResults->trigger();
+    QCOMPARE(f.reporting.messages.asked.size(), std::size_t{1});
+    QCOMPARE(f.reporting.messages.asked[0].text,
+             std::string("No results have been calculated yet.  You will need to select "
+                         "Summary and then Results."));
+    QCOMPARE(f.reporting.messages.asked[0].style, 48);
+    QCOMPARE(f.reporting.messages.asked[0].title, std::string());
+    QVERIFY(!f.window->Mnu_FPrintResults->isEnabled());
+    QVERIFY(!f.window->Mnu_VResults->isEnabled());
+    QVERIFY(f.dialogs.shown.empty());
+}
+
+void TestPrinting::printSurveyWithoutPrinterSavesAPdf() {
+    REQUIRE_POPPLER();
+    fixtures::MainWindowFixture f(fixtures::Statements(30));
+    ScriptedPrintDialogs dialogs;
+    f.window->Printing().UseDialogs(dialogs);
+    // An answer ticked on screen is printed, though not yet stored away by scrolling.
+    QTest::mouseClick(f.window->Chk_Dislike[0], Qt::LeftButton);
+    const std::string pdf = f.Path("form.pdf");
+    f.dialogs.answers = {pdf};
+    f.window->Mnu_FPrint->trigger();
+    QCOMPARE(f.state.PrintMode, PrintWhat::SurveyForm);
+    QCOMPARE(f.dialogs.shown.size(), std::size_t{1});
+    const FileDialogRequest& asked = f.dialogs.shown[0].request;
+    QVERIFY(f.dialogs.shown[0].save);
+    QCOMPARE(asked.Filter, std::string("PDF Files (*.pdf)|*.pdf"));
+    QCOMPARE(asked.DefaultExt, std::string("pdf"));
+    QCOMPARE(asked.FileName, std::string("Survey.pdf"));
+    QVERIFY(asked.Flags & FileDialogFlag::OverwritePrompt);
+    const QString text = PdfText(QString::fromStdString(pdf));
+    QVERIFY(text.contains("Merivane"));
+    QVERIFY(text.contains("Page # 1"));
+    QVERIFY(text.contains(QRegularExpression(R"(Statement 1[ .]*\[ \]\s+\[ \]\s+\[X\])")));
+    QVERIFY(text.contains("Statement 30"));
+    QVERIFY(f.reporting.messages.asked.empty());
+
+    // Printing again offers the file just written.
+    f.dialogs.answers = {""};
+    f.window->Mnu_FPrint->trigger();
+    QCOMPARE(f.dialogs.shown.back().request.FileName, std::string("form.pdf"));
+}
+
+void TestPrinting::cancelledSaveDialogPrintsNothing() {
+    fixtures::MainWindowFixture f(fixtures::Statements(10));
+    ScriptedPrintDialogs dialogs;
+    f.window->Printing().UseDialogs(dialogs);
+    f.dialogs.answers = {""};
+    f.window->Mnu_FPrint->trigger();
+    QCOMPARE(f.dialogs.shown.size(), std::size_t{1});
+    QVERIFY(f.reporting.messages.asked.empty());
+    QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files), QStringList{"Wendlar.DAT"});
+}
+
+void TestPrinting::printSetupChoiceStaysForTheRun() {
+    REQUIRE_POPPLER();
+    fixtures::MainWindowFixture f(fixtures::Statements(10));
+    ScriptedPrintDialogs dialogs;
+    f.window->Printing().UseDialogs(dialogs);
+    PrinterChoice a4;
+    a4.PdfFileName = f.Path("setup.pdf");
+    a4.PaperId = QPageSize::A4;
+    dialogs.setupAnswers = {a4};
+    f.window->Mnu_FPrintSetup->trigger();
+    QCOMPARE(dialogs.setupShown.size(), std::size_t{1});
+    QVERIFY(f.window->Printing().Chosen().has_value());
+
+    f.state.ResultRows = {{"NURSE", "nurse", "2"}, {"Baker", "baker", "1"}};
+    f.state.ResultCount = 2;
+    f.window->Mnu_FPrintResults->setEnabled(true);
+    const std::string pdf = f.Path("results.pdf");
+    f.dialogs.answers = {pdf};
+    f.window->Mnu_FPrintResults->trigger();
+    QCOMPARE(f.state.PrintMode, PrintWhat::Results);
+    QCOMPARE(f.dialogs.shown.back().request.FileName, std::string("setup.pdf"));
+    const PdfLayout layout = PdfWords(QString::fromStdString(pdf));
+    QCOMPARE(layout.pages, 1);
+    QVERIFY(qAbs(layout.width - 595.3) < 1 && qAbs(layout.height - 841.9) < 1);
+    const QString text = PdfText(QString::fromStdString(pdf));
+    QVERIFY(text.contains("Kestrand - Interest Checklist Results"));
+    QVERIFY(text.indexOf("NURSE") < text.indexOf("Baker"));
+    QVERIFY(!text.contains("Merivane"));
+
+    // Setting up again starts from the choice made.
+    dialogs.setupAnswers = {std::nullopt};
+    f.window->Mnu_FPrintSetup->trigger();
+    QCOMPARE(dialogs.setupShown.back().PaperId, static_cast<int>(QPageSize::A4));
+}
+
+void TestPrinting::printSetupCancelledChangesNothing() {
+    fixtures::MainWindowFixture f(fixtures::Statements(10));
+    ScriptedPrintDialogs dialogs;
+    PrinterChoice installed;
+    installed.PrinterName = "Office";
+    dialogs.installed = installed;
+    f.window->Printing().UseDialogs(dialogs);
+    f.window->Mnu_FPrintSetup->trigger();
+    QCOMPARE(dialogs.setupShown.size(), std::size_t{1});
+    QCOMPARE(dialogs.setupShown[0].PrinterName, std::string("Office"));
+    QVERIFY(!f.window->Printing().Chosen().has_value());
+    QVERIFY(f.reporting.messages.asked.empty());
+}
+
+void TestPrinting::pdfLayout_data() {
+    QTest::addColumn<int>("paper");
+    QTest::newRow("A4") << static_cast<int>(QPageSize::A4);
+    QTest::newRow("Letter") << static_cast<int>(QPageSize::Letter);
+}
+
+void TestPrinting::pdfLayout() {
+    REQUIRE_POPPLER();
+    QFETCH(int, paper);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("form.pdf");
+    PrinterChoice choice;
+    choice.PaperId = paper;
+    QPrinter printer(QPrinter::HighResolution);
+    ConfigurePrinter(printer, choice, pdf.toStdString());
+    QtPrintModel model(printer);
+    fixtures::Reporting reporting;
+    NoPrintProgress progress;
+    const AppState s = Survey(90);
+    PrintDocument(PrintWhat::SurveyForm, s, model, reporting.reporter, progress, "today");
+    QVERIFY(reporting.messages.asked.empty());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"form.pdf"});
+
+    const PdfLayout layout = PdfWords(pdf);
+    const QSizeF size = QPageSize(static_cast<QPageSize::PageSizeId>(paper)).size(QPageSize::Point);
+    QVERIFY(qAbs(layout.width - size.width()) < 1);
+    QCOMPARE(layout.pages, model.PagesStarted());
+    QVERIFY(layout.pages >= 3);
+    // Twips become points through the printer's resolution: the left margin is half an inch
+    // inside the quarter-inch printable edge, the footer 14112 twips below its top.
+    const double edge = 18;
+    for (const Word& w : layout.Find("Activity")) {
+        QVERIFY(qAbs(w.xMin - (edge + 36)) < 1.5);
+    }
+    const auto notices = layout.Find("Tessaline");
+    QCOMPARE(int(notices.size()), layout.pages);
+    for (const Word& w : notices) {
+        QVERIFY(qAbs(w.xMin - (edge + 36)) < 1.5);
+        QVERIFY(w.yMin > edge + 14112 / 20.0 && w.yMin < edge + 14112 / 20.0 + 6);
+    }
+    // Each mark starts under the middle of its heading.
+    const Word like = layout.Find("Like").front();
+    const auto firstMarks = layout.Find("[X]");
+    QVERIFY(!firstMarks.empty());
+    QVERIFY(qAbs(firstMarks.front().xMin - (like.xMin + like.xMax) / 2) < 1.5);
+    // Nothing runs off the printable area, the wrapped explanation included.
+    for (const Word& w : layout.words) {
+        QVERIFY2(w.xMax <= layout.width - edge + 0.5, qPrintable(w.text));
+        QVERIFY2(w.yMax <= layout.height - edge + 0.5, qPrintable(w.text));
+    }
+    QVERIFY(!layout.Find("idicated").empty());
+    QCOMPARE(layout.Find("Statement").size(), std::size_t{90});
+}
+
+void TestPrinting::toolPrintsTheShippedData() {
+    REQUIRE_POPPLER();
+    QTemporaryDir dir;
+    const QString data = QStringLiteral(TESSALINE_BUILD_DIR "/Wendlar.DAT");
+    QProcess dump;
+    dump.start(QStringLiteral(TESSALINE_TOOL_PATH), {"dump-data", data, "--json"});
+    QVERIFY(dump.waitForFinished(30000));
+    QCOMPARE(dump.exitCode(), 0);
+    const QJsonArray statements =
+        QJsonDocument::fromJson(dump.readAllStandardOutput()).object()["activities"].toArray();
+    QVERIFY(!statements.isEmpty());
+    QJsonArray answers;
+    for (int i = 0; i < statements.size(); ++i) {
+        answers.append(i % 3 == 0 ? 1 : 3);
+    }
+    const QString survey = dir.filePath("ann.ITC");
+    QProcess write;
+    write.start(QStringLiteral(TESSALINE_TOOL_PATH), {"write-survey", "-o", survey});
+    write.write(QJsonDocument(QJsonObject{{"answers", answers},
+                                          {"personalInfo", QJsonArray{"Ann", "", "", ""}}})
+                    .toJson());
+    write.closeWriteChannel();
+    QVERIFY(write.waitForFinished(30000));
+    QCOMPARE(write.exitCode(), 0);
+
+    const auto print = [&](const QStringList& extra) {
+        QProcess p;
+        p.start(QStringLiteral(TESSALINE_TOOL_PATH),
+                QStringList{"print", "--data", data, "--survey", survey, "--date", "1/2/33"} +
+                    extra);
+        p.waitForFinished(60000);
+        return std::make_pair(p.exitCode(), QString::fromUtf8(p.readAllStandardError()));
+    };
+    const QString form = dir.filePath("form.pdf");
+    auto [code, err] = print({"--mode", "survey", "--pick", "1,2", "-o", form});
+    QVERIFY2(code == 0, qPrintable(err));
+    const QString text = PdfText(form);
+    QVERIFY(text.contains(QRegularExpression(R"(1/2/33\s+Page # 1)")));
+    QVERIFY(text.contains(statements[0].toObject()["text"].toString()));
+    QVERIFY(text.contains("Kestrand - Interest Checklist Results"));
+
+    const QString results = dir.filePath("results.pdf");
+    std::tie(code, err) = print({"--mode", "results", "-o", results});
+    QCOMPARE(code, 1);
+    QVERIFY(err.contains("--pick"));
+    QVERIFY(!QFile::exists(results));
+    std::tie(code, err) = print({"--mode", "everything", "-o", results});
+    QCOMPARE(code, 2);
+}
+
+QTEST_MAIN(TestPrinting)
+#include "tst_printing.moc"

@@ -1,0 +1,657 @@
+#include "data/DataFile.h"
+#include "fixtures/ViewerFixtures.h"
+#include "fixtures/Windows.h"
+#include "services/HelpService.h"
+#include "ui/About_Frm.h"
+#include "ui/kit/SSCheck.h"
+#include "ui/kit/SSCommand.h"
+#include "ui/kit/SSPanel.h"
+#include "ui/LikeBest_Frm.h"
+#include "ui/PersonalInfo_Frm.h"
+#include "ui/RemoteCtrl_FRM.h"
+#include "ui/Results_Frm.h"
+#include "ui/Twips.h"
+#include "viewer/JobSections.h"
+#include "viewer/RemoteControl.h"
+#include "viewer/runtime/ViewerRuntime.h"
+#include "viewer/runtime/ViewerWidget.h"
+#include "viewer/ViewerCommand.h"
+
+#include <memory>
+#include <QAbstractItemView>
+#include <QAbstractTextDocumentLayout>
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTimer>
+
+using namespace tessaline;
+using tessaline::ui::RemoteCtrl_FRM;
+
+namespace {
+
+// Baker and Chef in group 1 (Chef first in the file), Nurse in 2, Welder in 9 (no such
+// group), Orphan in 1 but not among the group's jobs, and a text without any bar.
+const std::vector<std::string> JobTexts = {"Baker|baker|1",   "Chef|chef|1",     "Nurse|nurse|2",
+                                           "Welder|welder|9", "Orphan|orphan|1", "Loner"};
+
+fixtures::SampleFile Data() {
+    std::vector<std::pair<std::string, std::vector<int>>> activities;
+    for (int k = 0; k < 40; ++k) {
+        activities.push_back({"Statement " + std::to_string(k + 1), {k % 5}});
+    }
+    return fixtures::BuildSample(
+        activities, JobTexts,
+        {{1, "Trades and Food", {1, 0}}, {2, "Health", {2}}, {3, "Odd Jobs", {5}}});
+}
+
+template <typename W, typename Act> void When(Act act) {
+    QTimer::singleShot(0, [act] {
+        QTRY_VERIFY(qobject_cast<W*>(QApplication::activeModalWidget()) != nullptr);
+        QPointer<W> window = qobject_cast<W*>(QApplication::activeModalWidget());
+        act(*window);
+        if (window && window->isVisible()) {
+            window->reject();
+        }
+    });
+}
+
+// The job-information window over a data file and title of its own, on screen.
+struct Remote {
+    explicit Remote(bool brokenGroupTable = false, bool withTitle = true) {
+        fixtures::WriteFile(dir.filePath("Wendlar.DAT"), Data().image.bytes);
+        if (withTitle) {
+            QVERIFY(fixtures::WriteJobTitle(dir.filePath("Varnelo.mvb").toStdString()));
+        }
+        state.AppDirectoryPath = dir.path().toStdString() + "/";
+        QVERIFY(ReadDataFile(state.AppDirectoryPath + "Wendlar.DAT", state.Data) == Err::None);
+        if (brokenGroupTable) {
+            // Cut short on disk since the program started: the group table is half there.
+            const auto whole = Data();
+            fixtures::WriteFile(dir.filePath("Wendlar.DAT"),
+                                std::string_view(whole.image.bytes)
+                                    .substr(0, static_cast<std::size_t>(whole.groupTablePos) + 4));
+        }
+        for (const auto& t : JobTexts) {
+            state.ResultRows.push_back(SplitJobText(t));
+        }
+        state.ResultRows.push_back(SplitJobText("CHEF|CHEF|1"));
+        state.ResultCount = static_cast<int>(state.ResultRows.size());
+    }
+    ~Remote() {
+        if (window && window->isVisible()) {
+            window->close();
+        }
+        control.reset();
+        window.reset();
+        QCoreApplication::processEvents();
+    }
+    // itemNumber: 1 Baker, 2 Chef, 3 Nurse, 4 Welder, 5 Orphan, 6 Loner, 7 CHEF.
+    void Open(int itemNumber, int mainClientWidth = 1000) {
+        window = std::make_unique<RemoteCtrl_FRM>();
+        control = std::make_unique<RemoteControl>(*window, state, services, runtime, link);
+        control->Beep = [this] { ++beeps; };
+        control->Load(itemNumber, mainClientWidth);
+        window->show();
+
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QCoreApplication::processEvents();
+    }
+    ViewerWidget* Viewer() const { return runtime.Viewer(link.ViewerHandle); }
+    QString Caption() const { return Viewer() != nullptr ? Viewer()->windowTitle() : QString(); }
+    QString Group() const { return window->Lst_JobGroups->currentText(); }
+    QString Job() const { return window->Lst_RelatedJobs->currentText(); }
+    QRect ExpectedViewerPlace() const {
+        const int bar = window->Pnl_Controls->height();
+        return {0, bar, std::min(window->Client->width(), 1023), window->Client->height() - bar};
+    }
+
+    QTemporaryDir dir;
+    fixtures::Reporting reporting;
+    fixtures::ScriptedFileDialogs dialogs;
+    fixtures::RecordingHelp help;
+    fixtures::CountingBusy busy;
+    AppState state;
+    WindowServices services{reporting.reporter, reporting.messages, dialogs, help, busy};
+    fixtures::ScriptedViewerPrompts prompts;
+    ViewerRuntime runtime{&prompts, dir.filePath("notes")};
+    ViewerLink link;
+    std::unique_ptr<RemoteCtrl_FRM> window;
+    std::unique_ptr<RemoteControl> control;
+    int beeps = 0;
+};
+
+// Opens the list and clicks the entry, as a person picks from a drop-down list.
+void Choose(QComboBox* list, const QString& text) {
+    const int target = list->findText(text);
+    QVERIFY(target >= 0);
+    list->showPopup();
+    QAbstractItemView* view = list->view();
+    QTRY_VERIFY(view->isVisible());
+    const QRect r = view->visualRect(list->model()->index(target, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
+    QTRY_VERIFY(!view->isVisible());
+    QCOMPARE(list->currentIndex(), target);
+}
+
+QStringList Entries(const QComboBox* list) {
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i) {
+        out << list->itemText(i);
+    }
+    return out;
+}
+
+// The heading of a section is at the top of the view, or the view is scrolled as far as it goes.
+bool SectionAtTop(QTextBrowser& browser, const QString& heading) {
+    QTextDocument* doc = browser.document();
+    const QTextCursor at = doc->find(heading);
+    if (at.isNull()) {
+        return false;
+    }
+    const qreal top = doc->documentLayout()->blockBoundingRect(at.block()).top();
+    const QScrollBar* bar = browser.verticalScrollBar();
+    return std::abs(bar->value() - top) <= 2 || (bar->value() == bar->maximum() && top > 0);
+}
+
+} // namespace
+
+class TestRemoteCtrl : public QObject {
+    Q_OBJECT
+private slots:
+    void loadWithItsGroup_data();
+    void loadWithItsGroup();
+    void loadWithAnUnknownGroup();
+    void loadWithATopicNotInItsGroup();
+    void choosingAGroupAndAJob();
+    void jumpsInsideTheViewerMoveTheLists();
+    void hideToolBarAndResize();
+    void sectionButtons();
+    void buttonsAndMenus();
+    void menuCaptionsShortcutsAndHelp();
+    void loadGivenUpLeavesTheListsWorking();
+    void missingTitleIsSaid();
+    void doubleClickInTheResults();
+    void mainWindowCloseWithoutViewer();
+    void helpContextsOfEveryWindow();
+};
+
+void TestRemoteCtrl::loadWithItsGroup_data() {
+    QTest::addColumn<int>("item");
+    QTest::newRow("as listed") << 2;
+    QTest::newRow("particularly high interest, in capitals") << 7;
+}
+
+void TestRemoteCtrl::loadWithItsGroup() {
+    QFETCH(int, item);
+    Remote r;
+    QSignalSpy topics(&r.runtime, &ViewerRuntime::topicChanged);
+    r.Open(item, 1000);
+    QVERIFY(!r.control->RemoteLoading());
+    QVERIFY(r.link.ViewerActive);
+    QCOMPARE(Entries(r.window->Lst_JobGroups),
+             (QStringList{"Health", "Odd Jobs", "Trades and Food"}));
+    QCOMPARE(r.Group(), QString("Trades and Food"));
+    QCOMPARE(Entries(r.window->Lst_RelatedJobs), (QStringList{"Baker", "Chef"}));
+    QCOMPARE(r.Job(), QString("Chef"));
+    QCOMPARE(r.Caption(), QString("1 Chef"));
+    QCOMPARE(topics.count(), 2); // the jump sent twice to a freshly started viewer, no more
+    QVERIFY(r.window->windowState() & Qt::WindowMaximized);
+    QCOMPARE(r.window->windowTitle(), QString("Tessaline Job Information Data Base"));
+    // The viewer is taken in, without a frame of its own, below the button bar.
+    QCOMPARE(r.Viewer()->parentWidget(), r.window->Client);
+    QVERIFY(!r.Viewer()->isWindow());
+    QTRY_COMPARE(r.Viewer()->geometry(), r.ExpectedViewerPlace());
+    // The bar is as wide as the main window's client area, its height from the controls.
+    QCOMPARE(ui::TwipsGeometry(*r.window->Pnl_Controls),
+             QRect(0, 0, ui::PixelsToTwips(1000), 1923));
+    QCOMPARE(r.window->Pnl_Controls->width(), 1000);
+    // The page is shown from its top.
+    QTRY_COMPARE(r.Viewer()->Browser()->verticalScrollBar()->value(), 0);
+    if (qEnvironmentVariableIsSet("TESSALINE_SCREENSHOTS")) {
+        r.window->grab().save(QString("/tmp/remotectrl_%1.png").arg(item));
+    }
+}
+
+void TestRemoteCtrl::loadWithAnUnknownGroup() {
+    Remote r;
+    r.Open(4);
+    QCOMPARE(r.window->Lst_JobGroups->currentIndex(), 0);
+    QCOMPARE(r.Group(), QString("Health"));
+    QCOMPARE(r.Job(), QString("Nurse"));
+    QCOMPARE(r.Caption(), QString("9 Welder"));
+}
+
+void TestRemoteCtrl::loadWithATopicNotInItsGroup() {
+    Remote r;
+    QSignalSpy topics(&r.runtime, &ViewerRuntime::topicChanged);
+    r.Open(5);
+    QCOMPARE(r.Group(), QString("Health"));
+    QCOMPARE(r.Job(), QString("Nurse"));
+    QCOMPARE(r.Caption(), QString("1 Orphan"));
+    QCOMPARE(topics.count(), 2);
+}
+
+void TestRemoteCtrl::choosingAGroupAndAJob() {
+    Remote r;
+    r.Open(3);
+    QCOMPARE(r.Caption(), QString("2 Nurse"));
+    QSignalSpy topics(&r.runtime, &ViewerRuntime::topicChanged);
+    Choose(r.window->Lst_JobGroups, "Trades and Food");
+    QCOMPARE(r.Job(), QString("Baker"));
+    QCOMPARE(r.Caption(), QString("1 Baker"));
+    QCoreApplication::processEvents();
+    QCOMPARE(topics.count(), 1);
+    Choose(r.window->Lst_RelatedJobs, "Chef");
+    QCOMPARE(r.Caption(), QString("1 Chef"));
+    QCoreApplication::processEvents();
+    QCOMPARE(topics.count(), 2);
+    QCOMPARE(r.Group(), QString("Trades and Food"));
+
+    // A job text without any bar: the whole text is listed, and the jump to an empty topic
+    // says the title cannot be loaded.
+    Choose(r.window->Lst_JobGroups, "Odd Jobs");
+    QCOMPARE(r.Job(), QString("Loner"));
+    QCOMPARE(r.reporting.messages.asked.size(), std::size_t(1));
+    QCOMPARE(QString::fromStdString(r.reporting.messages.asked[0].text),
+             QString::fromStdString(r.state.AppDirectoryPath) + "Varnelo.mvb can't load title");
+    QCOMPARE(r.reporting.messages.asked[0].style, std::int16_t(48));
+    QCOMPARE(r.link.ViewerHandle, std::int16_t(0));
+    // The next choice finds the viewer again, still in this window.
+    Choose(r.window->Lst_JobGroups, "Health");
+    QVERIFY(r.link.ViewerHandle != 0);
+    QCOMPARE(r.Caption(), QString("2 Nurse"));
+    QCOMPARE(r.Viewer()->parentWidget(), r.window->Client);
+}
+
+void TestRemoteCtrl::jumpsInsideTheViewerMoveTheLists() {
+    Remote r;
+    r.Open(1);
+    QCOMPARE(r.Job(), QString("Baker"));
+    QSignalSpy topics(&r.runtime, &ViewerRuntime::topicChanged);
+    // Within the group: the list follows, which jumps once more to the same topic.
+    QVERIFY(fixtures::ClickLink(*r.Viewer()->Browser(), "Chef"));
+    QTRY_COMPARE(r.Job(), QString("Chef"));
+    QCOMPARE(r.Caption(), QString("1 Chef"));
+    QTRY_COMPARE(topics.count(), 2);
+    // To another group: that group and its first job, and nothing is sent back.
+    topics.clear();
+    r.Viewer()->Browser()->scrollToAnchor("top");
+    QVERIFY(fixtures::ClickLink(*r.Viewer()->Browser(), "Baker"));
+    QTRY_COMPARE(r.Job(), QString("Baker"));
+    topics.clear();
+    r.runtime.VwrCommand(r.link.ViewerHandle, r.link.TitlePath,
+                         JumpIdCommand("Varnelo.mvb", "nurse"), 0);
+    QTRY_COMPARE(r.Group(), QString("Health"));
+    QCOMPARE(r.Job(), QString("Nurse"));
+    QVERIFY(fixtures::ClickLink(*r.Viewer()->Browser(), "Chef"));
+    QTRY_COMPARE(r.Group(), QString("Trades and Food"));
+    QCOMPARE(r.Job(), QString("Baker"));
+    QCOMPARE(r.Caption(), QString("1 Chef"));
+    QCoreApplication::processEvents();
+    QCOMPARE(topics.count(), 2); // the two moves inside the viewer only
+    // A page of no group moves neither list, and the person's next choice is still heard.
+    r.runtime.VwrCommand(r.link.ViewerHandle, r.link.TitlePath,
+                         JumpIdCommand("Varnelo.mvb", "contents"), 0);
+    QCoreApplication::processEvents();
+    QCOMPARE(r.Group(), QString("Trades and Food"));
+    Choose(r.window->Lst_RelatedJobs, "Chef");
+    QCOMPARE(r.Caption(), QString("1 Chef"));
+}
+
+void TestRemoteCtrl::hideToolBarAndResize() {
+    Remote r;
+    r.Open(2);
+    QWidget* bar = r.Viewer()->ButtonBar();
+    QVERIFY(bar->isVisible());
+    QTest::keyClick(r.window.get(), Qt::Key_E, Qt::ControlModifier);
+    QVERIFY(r.window->Mnu_OToolBar->isChecked());
+    QVERIFY(!bar->isVisible());
+    QCOMPARE(r.Viewer()->geometry(), r.ExpectedViewerPlace());
+    // A resize positions the viewer again with its bar, the tick staying.
+    r.window->showNormal();
+    r.window->resize(700, 520);
+    QTRY_COMPARE(r.window->Client->width(), 700);
+    QTRY_COMPARE(r.Viewer()->geometry(), r.ExpectedViewerPlace());
+    QCOMPARE(r.Viewer()->width(), 700);
+    QVERIFY(bar->isVisible());
+    QVERIFY(r.window->Mnu_OToolBar->isChecked());
+    QTest::keyClick(r.window.get(), Qt::Key_E, Qt::ControlModifier);
+    QVERIFY(!r.window->Mnu_OToolBar->isChecked());
+    QVERIFY(bar->isVisible());
+    // Wider than the viewer may be: it stops at 1023 pixels.
+    r.window->resize(1400, 700);
+    QTRY_COMPARE(r.window->Client->width(), 1400);
+    QTRY_COMPARE(r.Viewer()->width(), 1023);
+}
+
+void TestRemoteCtrl::sectionButtons() {
+    Remote r;
+    r.Open(1);
+    QTextBrowser* browser = r.Viewer()->Browser();
+    const auto buttons = r.window->SectionButtons();
+    int last = -1;
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        QTest::mouseClick(buttons[i], Qt::LeftButton);
+        QVERIFY2(SectionAtTop(*browser, QString::fromUtf8(JobSections[i].heading.data(),
+                                                          JobSections[i].heading.size())),
+                 buttons[i]->text().toUtf8().constData());
+        QVERIFY(browser->verticalScrollBar()->value() >= last);
+        last = browser->verticalScrollBar()->value();
+    }
+    // From a page without sections the button goes to the chosen job's page first.
+    r.runtime.VwrCommand(r.link.ViewerHandle, r.link.TitlePath,
+                         JumpIdCommand("Varnelo.mvb", "group-2"), 0);
+    QTRY_COMPARE(r.Job(), QString("Nurse"));
+    QTest::mouseClick(r.window->Command4, Qt::LeftButton);
+    QCOMPARE(r.Caption(), QString("2 Nurse"));
+    QVERIFY(SectionAtTop(*r.Viewer()->Browser(), "Earnings"));
+    QCOMPARE(r.beeps, 0);
+}
+
+void TestRemoteCtrl::buttonsAndMenus() {
+    Remote r;
+    r.Open(1);
+    QTest::mouseClick(r.window->Cmd_Next, Qt::LeftButton);
+    QCOMPARE(r.Caption(), QString("1 Chef"));
+    QTest::mouseClick(r.window->Cmd_GoBack, Qt::LeftButton);
+    QCOMPARE(r.Caption(), QString("1 Baker"));
+    QTest::mouseClick(r.window->Cmd_Previous, Qt::LeftButton);
+    QCOMPARE(r.Caption(), QString("2 Health"));
+    r.runtime.VwrCommand(r.link.ViewerHandle, r.link.TitlePath,
+                         JumpIdCommand("Varnelo.mvb", "contents"), 0);
+    QTest::mouseClick(r.window->Cmd_Previous, Qt::LeftButton);
+    QCOMPARE(r.beeps, 1);
+    QCOMPARE(r.Caption(), QString("Job Information"));
+    r.prompts.picks = {1};
+    QTest::mouseClick(r.window->Cmd_History, Qt::LeftButton);
+    QCOMPARE(r.prompts.offered.size(), std::size_t(1));
+    QCOMPARE(r.Caption(), QString("2 Health"));
+    QTest::mouseClick(r.window->Cmd_Search, Qt::LeftButton);
+    QVERIFY(r.Viewer()->SearchPane()->isVisible());
+
+    r.window->Mnu_ECopy->trigger();
+    QVERIFY(QApplication::clipboard()->text().contains("Health"));
+    r.prompts.notes = {QString("A note")};
+    r.window->Mnu_EAnnotate->trigger();
+    QCOMPARE(r.Viewer()->Lbl_Annotation()->text(), QString("A note"));
+    r.prompts.names = {QString("Mark")};
+    r.window->Mnu_OBookmark->trigger();
+    QCOMPARE(r.runtime.Notes(r.link.ViewerHandle)->Bookmarks().size(), std::size_t(1));
+    r.prompts.pdf = r.dir.filePath("topic.pdf");
+    r.window->Mnu_FPrintSetup->trigger();
+    r.window->Mnu_FPrint->trigger();
+    QVERIFY(QFile::exists(r.prompts.pdf));
+    r.window->Mnu_FOpen->trigger(); // the person cancels
+    QCOMPARE(r.Caption(), QString("2 Health"));
+
+    r.window->Mnu_HContents->trigger();
+    QCOMPARE(r.help.contents, 1);
+    bool aboutShown = false;
+    When<ui::About_Frm>([&](ui::About_Frm& about) {
+        aboutShown = true;
+        QTest::keyClick(&about, Qt::Key_Escape);
+    });
+    r.window->Mnu_HAbout->trigger();
+    QVERIFY(aboutShown);
+
+    // Closing ends the connection: the title closed, the viewer told to exit.
+    QPointer<QWidget> viewer = r.Viewer();
+    const std::int32_t title = r.link.TitleHandle;
+    QTest::mouseClick(r.window->Cmd_Close, Qt::LeftButton);
+    QVERIFY(!r.window->isVisible());
+    QVERIFY(!r.link.ViewerActive);
+    QTRY_VERIFY(viewer.isNull());
+    std::string text;
+    QCOMPARE(r.runtime.TitleGetInfo(title, TitleQueryTopicTitle, 1, text, 128), 0);
+    QCOMPARE(r.runtime.ViewerCount(), 0);
+}
+
+void TestRemoteCtrl::menuCaptionsShortcutsAndHelp() {
+    RemoteCtrl_FRM w;
+    struct Item {
+        QAction* action;
+        const char* caption;
+        int help;
+    };
+    const std::vector<Item> items = {
+        {w.Mnu_File->menuAction(), "&File", 800},
+        {w.Mnu_FOpen, "&Open. . . ", 805},
+        {w.Mnu_FPrint, "&Print", 810},
+        {w.Mnu_FPrintSetup, "P&rint Setup. . .", 815},
+        {w.Mnu_FExit, "Exit", 820},
+        {w.Mnu_Edit->menuAction(), "&Edit", 825},
+        {w.Mnu_ECopy, "&Copy", 830},
+        {w.Mnu_EAnnotate, "&Annotate. . . ", 835},
+        {w.Mnu_Options->menuAction(), "Options", 0},
+        {w.Mnu_OBookmark, "&Define Bookmark. . .", 840},
+        {w.Mnu_OToolBar, "&Hide ToolBar", 0},
+        {w.Mnu_Help->menuAction(), "&Help", 850},
+        {w.Mnu_HContents, "&Contents", 855},
+        {w.Mnu_HAbout, "&About", 865},
+    };
+    for (const auto& i : items) {
+        QCOMPARE(i.action->text(), QString(i.caption));
+        QCOMPARE(i.action->property(HelpContextProperty).toInt(), i.help);
+    }
+    QCOMPARE(w.Mnu_ECopy->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
+    QCOMPARE(w.Mnu_OToolBar->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
+    QVERIFY(w.Mnu_OToolBar->isCheckable() && !w.Mnu_OToolBar->isChecked());
+    const std::vector<std::pair<QWidget*, int>> controls = {
+        {w.Cmd_GoBack, 710},    {w.Cmd_History, 720},    {w.Cmd_Search, 730},
+        {w.Cmd_Previous, 740},  {w.Cmd_Next, 750},       {w.Cmd_Close, 20},
+        {w.Lst_JobGroups, 760}, {w.Lst_RelatedJobs, 770}};
+    for (const auto& [control, help] : controls) {
+        QCOMPARE(control->property(HelpContextProperty).toInt(), help);
+    }
+    QStringList captions;
+    for (QPushButton* b : w.SectionButtons()) {
+        captions << b->text();
+    }
+    QCOMPARE(captions, (QStringList{"Nature", "Conditions", "Employment", "Training", "Outlook",
+                                    "Earnings", "Get More"}));
+    QCOMPARE(w.Cmd_GoBack->text(), QString("Go Back"));
+    QVERIFY(!w.Cmd_GoBack->hasFace());
+    QVERIFY(w.Cmd_Search->hasFace());
+    // F1 on a control asks for its topic.
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.Lst_RelatedJobs->setFocus();
+    QTRY_VERIFY(w.Lst_RelatedJobs->hasFocus());
+    QCOMPARE(HelpService::ContextForFocus(), 770);
+}
+
+void TestRemoteCtrl::loadGivenUpLeavesTheListsWorking() {
+    Remote r(true);
+    r.Open(2);
+    QCOMPARE(r.reporting.messages.asked.size(), std::size_t(1));
+    QVERIFY(!r.control->RemoteLoading());
+    QVERIFY(!r.link.ViewerActive);
+    QCOMPARE(r.window->Lst_JobGroups->count(), 0);
+    QCOMPARE(r.runtime.ViewerCount(), 0);
+    r.window->resize(600, 400);
+    QCoreApplication::processEvents();
+    QCOMPARE(r.runtime.ViewerCount(), 0);
+}
+
+void TestRemoteCtrl::missingTitleIsSaid() {
+    Remote r(false, false);
+    r.Open(2);
+    QCOMPARE(r.reporting.messages.asked.size(), std::size_t(1));
+    QCOMPARE(QString::fromStdString(r.reporting.messages.asked[0].text),
+             QString::fromStdString(r.state.AppDirectoryPath) + "Varnelo.mvb can't load title");
+    QVERIFY(r.window->isVisible());
+    QCOMPARE(r.runtime.ViewerCount(), 0);
+    QCOMPARE(r.Group(), QString("Trades and Food"));
+}
+
+void TestRemoteCtrl::doubleClickInTheResults() {
+    fixtures::ScriptedViewerPrompts prompts;
+    QTemporaryDir notes;
+    ViewerRuntime runtime(&prompts, notes.path());
+    ViewerLink link;
+    fixtures::MainWindowFixture* fx = nullptr;
+    fixtures::MainWindowFixture f(Data(), true, [&](MainWindowHooks& hooks) {
+        hooks.ExitViewer = [&] { ExitViewer(runtime, link); };
+        hooks.ShowJobInformation = [&](QWidget* parent, int item) {
+            WindowServices s{fx->reporting.reporter, fx->reporting.messages, fx->dialogs, fx->help,
+                             fx->busy};
+            ShowJobInformation(fx->state, s, runtime, link, item, fx->window->Client->width(),
+                               parent);
+        };
+    });
+    fx = &f;
+    QVERIFY(f.loaded);
+    QVERIFY(fixtures::WriteJobTitle(f.Path("Varnelo.mvb")));
+    for (const auto& t : JobTexts) {
+        f.state.ResultRows.push_back(SplitJobText(t));
+    }
+    f.state.ResultCount = static_cast<int>(f.state.ResultRows.size());
+    f.window->Mnu_VResults->setEnabled(true);
+
+    QString caption;
+    QString group;
+    int barWidth = 0;
+    When<ui::Results_Frm>([&](ui::Results_Frm& results) {
+        QTRY_VERIFY(results.Lst_Results->count() > 0);
+        const auto found = results.Lst_Results->findItems("Nurse", Qt::MatchExactly);
+        QCOMPARE(found.size(), 1);
+        When<RemoteCtrl_FRM>([&](RemoteCtrl_FRM& remote) {
+            caption = runtime.Viewer(link.ViewerHandle)->windowTitle();
+            group = remote.Lst_JobGroups->currentText();
+            barWidth = remote.Pnl_Controls->width();
+            if (qEnvironmentVariableIsSet("TESSALINE_SCREENSHOTS")) {
+                remote.grab().save("/tmp/remotectrl_from_results.png");
+            }
+            QTest::mouseClick(remote.Cmd_Close, Qt::LeftButton);
+        });
+        QListWidget* list = results.Lst_Results;
+        const QPoint at = list->visualItemRect(found[0]).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        QVERIFY(!link.ViewerActive);
+        QTest::mouseClick(results.Cmd_Close, Qt::LeftButton);
+    });
+    f.window->Mnu_VResults->trigger();
+    QCOMPARE(caption, QString("2 Nurse"));
+    QCOMPARE(group, QString("Health"));
+    QCOMPARE(barWidth, f.window->Client->width());
+    QCOMPARE(runtime.ViewerCount(), 0);
+}
+
+void TestRemoteCtrl::mainWindowCloseWithoutViewer() {
+    fixtures::ScriptedViewerPrompts prompts;
+    QTemporaryDir notes;
+    ViewerRuntime runtime(&prompts, notes.path());
+    ViewerLink link;
+    int exits = 0;
+    fixtures::MainWindowFixture f(Data(), true, [&](MainWindowHooks& hooks) {
+        hooks.ExitViewer = [&] {
+            ++exits;
+            ExitViewer(runtime, link);
+        };
+    });
+    QVERIFY(f.loaded);
+    int shownBefore = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        shownBefore += w->isVisible() ? 1 : 0;
+    }
+    f.window->close();
+    QCoreApplication::processEvents();
+    QCOMPARE(exits, 1);
+    QCOMPARE(f.ended, 1);
+    QCOMPARE(runtime.ViewerCount(), 0);
+    QVERIFY(prompts.told.empty());
+    QVERIFY(f.reporting.messages.asked.empty());
+    int shownAfter = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        shownAfter += w->isVisible() ? 1 : 0;
+    }
+    QVERIFY(shownAfter < shownBefore);
+}
+
+// What F1 asks for on each control, as the window layouts give it.
+void TestRemoteCtrl::helpContextsOfEveryWindow() {
+    std::vector<std::tuple<QString, const QObject*, int>> expected;
+    auto add = [&](const QString& name, const QObject* o, int help) {
+        expected.emplace_back(name, o, help);
+    };
+    fixtures::MainWindowFixture f(Data(), false);
+    QVERIFY(f.loaded);
+    const auto& m = *f.window;
+    add("Cmd_Help", m.Cmd_Help, 240);
+    add("Cmd_Summary", m.Cmd_Summary, 270);
+    add("Pnl_Controls", m.Pnl_Controls, 200);
+    add("Vsc_Scroll", m.Vsc_Scroll, 25);
+    add("Pnl_Highlight", m.Pnl_Highlight, 25);
+    add("Pnl_OutLine", m.Pnl_OutLine, 200);
+    for (std::size_t row = 0; row < m.Chk_Like.size(); ++row) {
+        add("Chk_Like", m.Chk_Like[row], 200);
+        add("Chk_Unsure", m.Chk_Unsure[row], 200);
+        add("Chk_Dislike", m.Chk_Dislike[row], 200);
+    }
+    const std::vector<std::pair<QAction*, int>> menu = {{m.Mnu_File->menuAction(), 600},
+                                                        {m.Mnu_FNew, 605},
+                                                        {m.Mnu_FOpen, 610},
+                                                        {m.Mnu_FSave, 615},
+                                                        {m.Mnu_FSaveAs, 620},
+                                                        {m.Mnu_FPrint, 625},
+                                                        {m.Mnu_FPrintResults, 630},
+                                                        {m.Mnu_FPrintSetup, 635},
+                                                        {m.Mnu_FExit, 640},
+                                                        {m.Mnu_View->menuAction(), 650},
+                                                        {m.Mnu_VPersonalInfo, 655},
+                                                        {m.Mnu_VSummary, 665},
+                                                        {m.Mnu_VResults, 660},
+                                                        {m.Mnu_VAutoAdvance, 670},
+                                                        {m.Mnu_Help->menuAction(), 675},
+                                                        {m.Mnu_HContents, 680},
+                                                        {m.Mnu_HAbout, 690}};
+    for (const auto& [action, help] : menu) {
+        add(action->text(), action, help);
+    }
+
+    ui::LikeBest_Frm summary;
+    add("Summary Cmd_Help", summary.Cmd_Help, 340);
+    add("Summary Cmd_close", summary.Cmd_close, 320);
+    add("Summary Cmd_Results", summary.Cmd_Results, 360);
+    add("Summary Pnl_Controls", summary.Pnl_Controls, 300);
+    add("Summary Chk_Like", summary.Chk_Like[0], 300);
+    add("Summary Pnl_Highlight", summary.Pnl_Highlight, 300);
+    add("Summary Pnl_Questions", summary.Pnl_Questions[0], 300);
+    add("Summary Vsc_Scroll", summary.Vsc_Scroll, 300);
+    add("Summary Pnl_OutLine", summary.Pnl_OutLine[0], 300);
+
+    ui::Results_Frm results;
+    add("Results Lst_Results", results.Lst_Results, 400);
+    add("Results Cmd_Close", results.Cmd_Close, 420);
+    add("Results Cmd_Instructions", results.Cmd_Instructions, 440);
+    add("Results Cmd_Print", results.Cmd_Print, 30);
+
+    ui::About_Frm about;
+    add("About_Frm", &about, 400);
+    add("About Cmd_Ok", about.Cmd_Ok, 910);
+
+    ui::PersonalInfo_Frm personal(f.state, f.help);
+    add("PersonalInfo Cmd_Close", personal.Cmd_Close, 520);
+    add("PersonalInfo Cmd_Instructions", personal.Cmd_Instructions, 540);
+    for (int i = 0; i < 4; ++i) {
+        add("PersonalInfo Txt_PersonalInfo", personal.Txt_PersonalInfo(i), i == 0 ? 500 : 510);
+    }
+
+    for (const auto& [name, object, help] : expected) {
+        QVERIFY2(object->property(HelpContextProperty).toInt() == help, qPrintable(name));
+    }
+}
+
+QTEST_MAIN(TestRemoteCtrl)
+#include "tst_remotectrl.moc"
