@@ -12,6 +12,7 @@
 #include "ui/Twips.h"
 #include "viewer/JobSections.h"
 #include "viewer/runtime/ViewerRuntime.h"
+#include "viewer/TitleEngine.h"
 #include "viewer/ViewerCommand.h"
 
 #include <algorithm>
@@ -138,10 +139,10 @@ void RemoteControl::Load(int itemNumber, int mainClientWidth) {
 }
 
 void RemoteControl::OpenJobInformation(const std::string& topicId) {
-    link_.TitlePath = state_.AppDirectoryPath + std::string(JobTitleFile());
+    link_.TitlePath = state_.AppDirectoryPath + std::string(JobTitleFileName);
     link_.TitleHandle = runtime_.TitleOpen(link_.TitlePath);
     link_.ViewerHandle = runtime_.VwrFromMVB(link_.TitlePath);
-    const std::string command = JumpIdCommand(JobTitleFile(), topicId);
+    const std::string command = JumpIdCommand(JobTitleFileName, topicId);
     if (link_.ViewerHandle == 0) {
         link_.ViewerHandle = runtime_.VwrCommand(0, link_.TitlePath, command, 1);
         if (link_.ViewerHandle == 0) {
@@ -296,7 +297,7 @@ void RemoteControl::RelatedJobChanged() {
         return;
     }
     const std::string topic = link_.RelatedJobs[static_cast<std::size_t>(item - 1)].Topic;
-    if (SendAndKeep(JumpIdCommand(JobTitleFile(), topic)) == 0) {
+    if (SendAndKeep(JumpIdCommand(JobTitleFileName, topic)) == 0) {
         CantLoadTitle();
     }
 }
@@ -366,7 +367,7 @@ void RemoteControl::ShowSection(std::size_t section) {
     if (item >= 1 && static_cast<std::size_t>(item) <= link_.RelatedJobs.size()) {
         topic = link_.RelatedJobs[static_cast<std::size_t>(item - 1)].Topic;
     }
-    if (SendAndKeep(JumpIdCommand(JobTitleFile(), topic)) == 0 ||
+    if (SendAndKeep(JumpIdCommand(JobTitleFileName, topic)) == 0 ||
         !runtime_.ShowSection(link_.ViewerHandle, anchor)) {
         Beep();
     }

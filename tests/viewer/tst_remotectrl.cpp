@@ -527,6 +527,8 @@ void TestRemoteCtrl::doubleClickInTheResults() {
         QCOMPARE(found.size(), 1);
         When<RemoteCtrl_FRM>([&](RemoteCtrl_FRM& remote) {
             caption = runtime.Viewer(link.ViewerHandle)->windowTitle();
+            QTRY_COMPARE(runtime.Viewer(link.ViewerHandle)->Browser()->verticalScrollBar()->value(),
+                         0);
             group = remote.Lst_JobGroups->currentText();
             barWidth = remote.Pnl_Controls->width();
             if (qEnvironmentVariableIsSet("TESSALINE_SCREENSHOTS")) {

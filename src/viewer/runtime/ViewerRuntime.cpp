@@ -53,10 +53,6 @@ QString Caption(const Topic& t) {
 
 } // namespace
 
-std::string_view JobTitleFile() {
-    return JobTitleFileName;
-}
-
 ViewerRuntime::ViewerRuntime(ViewerPrompts* prompts, QString notesFolder, QObject* parent)
     : QObject(parent), prompts_(prompts), notesFolder_(std::move(notesFolder)),
       printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {

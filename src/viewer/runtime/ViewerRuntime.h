@@ -30,9 +30,6 @@ class ViewerWidget;
 struct Topic;
 struct ViewerRequest;
 
-// The file name the job information's title goes by ("Varnelo.mvb").
-std::string_view JobTitleFile();
-
 inline constexpr int TitleQueryTopicTitle = 102;
 inline constexpr int ViewerQueryMainPane = 11;
 inline constexpr int ViewerQueryTopicNumber = 7;
