@@ -57,13 +57,13 @@ void ShowResultsWindow(ui::Interest_Spread_Frm& main, AppState& state, WindowSer
     window.OnFirstShow = [&] { FillResultsList(main, state, services, window); };
     QObject::connect(window.Cmd_Instructions, &QAbstractButton::clicked, &window,
                      [&services] { services.help.ShowHelpTopic(440); });
-    QObject::connect(window.Lst_Results, &QListWidget::itemDoubleClicked, &window,
-                     [&main, &window] {
-                         const int item = window.SelectedItem();
-                         if (item > 0 && main.Hooks().ShowJobInformation) {
-                             main.Hooks().ShowJobInformation(&window, item);
-                         }
-                     });
+    // A double-click, or Return on the chosen title, opens its job information.
+    QObject::connect(window.Lst_Results, &QListWidget::itemActivated, &window, [&main, &window] {
+        const int item = window.SelectedItem();
+        if (item > 0 && main.Hooks().ShowJobInformation) {
+            main.Hooks().ShowJobInformation(&window, item);
+        }
+    });
     window.exec();
     if (parent != nullptr) {
         parent->update();

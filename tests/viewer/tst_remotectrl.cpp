@@ -180,7 +180,8 @@ private slots:
     void menuCaptionsShortcutsAndHelp();
     void loadGivenUpLeavesTheListsWorking();
     void missingTitleIsSaid();
-    void doubleClickInTheResults();
+    void openedFromTheResults_data();
+    void openedFromTheResults();
     void mainWindowCloseWithoutViewer();
     void helpContextsOfEveryWindow();
 };
@@ -494,7 +495,14 @@ void TestRemoteCtrl::missingTitleIsSaid() {
     QCOMPARE(r.Group(), QString("Trades and Food"));
 }
 
-void TestRemoteCtrl::doubleClickInTheResults() {
+void TestRemoteCtrl::openedFromTheResults_data() {
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("double-click") << false;
+    QTest::newRow("Return on the title") << true;
+}
+
+void TestRemoteCtrl::openedFromTheResults() {
+    QFETCH(bool, byKey);
     fixtures::ScriptedViewerPrompts prompts;
     QTemporaryDir notes;
     ViewerRuntime runtime(&prompts, notes.path());
@@ -539,7 +547,11 @@ void TestRemoteCtrl::doubleClickInTheResults() {
         QListWidget* list = results.Lst_Results;
         const QPoint at = list->visualItemRect(found[0]).center();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        if (byKey) {
+            QTest::keyClick(list, Qt::Key_Return);
+        } else {
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        }
         QVERIFY(!link.ViewerActive);
         QTest::mouseClick(results.Cmd_Close, Qt::LeftButton);
     });
