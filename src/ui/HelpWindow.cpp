@@ -39,24 +39,11 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     buttons->addWidget(print_);
     buttons->addStretch(1);
 
-    notice_ = new QLabel(this);
-    notice_->setWordWrap(true);
-    notice_->setVisible(false);
-    notice_->setStyleSheet("QLabel { background: #FFFFE0; border: 1px solid #A0A080; "
-                           "padding: 4px; }");
-
-    searchPane_ = new QWidget(this);
-    searchText_ = new QLineEdit(searchPane_);
-    searchText_->setPlaceholderText(tr("Words to find"));
-    searchText_->setAccessibleName(tr("Search words"));
-    results_ = new QListWidget(searchPane_);
-    results_->setAccessibleName(tr("Topics found"));
-    UseSearchHitLook(*results_);
-    auto* paneLayout = new QVBoxLayout(searchPane_);
-    paneLayout->setContentsMargins(0, 0, 0, 0);
-    paneLayout->addWidget(searchText_);
-    paneLayout->addWidget(results_, 1);
-    searchPane_->setVisible(false);
+    notice_ = MakeTopicNote(this);
+    const SearchPane search = MakeSearchPane(this);
+    searchPane_ = search.pane;
+    searchText_ = search.text;
+    results_ = search.results;
 
     browser_ = new QTextBrowser(this);
     PrepareTopicBrowser(*browser_, tr("Help topic"));

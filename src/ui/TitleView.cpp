@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <QApplication>
 #include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QPrintDialog>
@@ -12,6 +14,7 @@
 #include <QStyledItemDelegate>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QVBoxLayout>
 
 namespace tessaline::ui {
 namespace {
@@ -107,6 +110,33 @@ void ShowSearchPane(QSplitter& splitter, QWidget& pane, bool show) {
     sizes[at] = width;
     sizes[1 - at] = total - width;
     splitter.setSizes(sizes);
+}
+
+QLabel* MakeTopicNote(QWidget* parent) {
+    auto* note = new QLabel(parent);
+    note->setWordWrap(true);
+    note->setTextFormat(Qt::PlainText);
+    note->setVisible(false);
+    note->setStyleSheet("QLabel { background: #FFFFE0; border: 1px solid #A0A080; "
+                        "padding: 4px; }");
+    return note;
+}
+
+SearchPane MakeSearchPane(QWidget* parent) {
+    SearchPane p;
+    p.pane = new QWidget(parent);
+    p.text = new QLineEdit(p.pane);
+    p.text->setPlaceholderText(QApplication::translate("TitleView", "Words to find"));
+    p.text->setAccessibleName(QApplication::translate("TitleView", "Search words"));
+    p.results = new QListWidget(p.pane);
+    p.results->setAccessibleName(QApplication::translate("TitleView", "Topics found"));
+    UseSearchHitLook(*p.results);
+    auto* layout = new QVBoxLayout(p.pane);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(p.text);
+    layout->addWidget(p.results, 1);
+    p.pane->setVisible(false);
+    return p;
 }
 
 void UseSearchHitLook(QListWidget& list) {

@@ -7,6 +7,8 @@
 #include <QString>
 #include <vector>
 
+class QLabel;
+class QLineEdit;
 class QListWidget;
 class QPrinter;
 class QSplitter;
@@ -23,6 +25,17 @@ void PrepareTopicBrowser(QTextBrowser& browser, const QString& accessibleName);
 void FillSearchHits(QListWidget& list, const std::vector<SearchHit>& hits);
 // Gives the list the two-line drawing of the hits.
 void UseSearchHitLook(QListWidget& list);
+
+// The pale note over a topic (a topic missing, a file that could not be read), hidden at first.
+QLabel* MakeTopicNote(QWidget* parent);
+
+// The search pane: the words to find over the found topics, hidden at first.
+struct SearchPane {
+    QWidget* pane = nullptr;
+    QLineEdit* text = nullptr;
+    QListWidget* results = nullptr;
+};
+SearchPane MakeSearchPane(QWidget* parent);
 
 // Shows or hides the search pane at the splitter's left; shown, it gets a third of the room
 // (at most 300 pixels) when the splitter left it none.

@@ -53,26 +53,12 @@ ViewerWidget::ViewerWidget(QWidget* parent) : QWidget(parent) {
     }
     bar->addStretch(1);
 
-    note_ = new QLabel(this);
+    note_ = ui::MakeTopicNote(this);
     note_->setObjectName("ViewerNote");
-    note_->setWordWrap(true);
-    note_->setTextFormat(Qt::PlainText);
-    note_->setVisible(false);
-    note_->setStyleSheet("QLabel { background: #FFFFE0; border: 1px solid #A0A080; "
-                         "padding: 4px; }");
-
-    searchPane_ = new QWidget(this);
-    searchText_ = new QLineEdit(searchPane_);
-    searchText_->setPlaceholderText(tr("Words to find"));
-    searchText_->setAccessibleName(tr("Search words"));
-    results_ = new QListWidget(searchPane_);
-    results_->setAccessibleName(tr("Topics found"));
-    ui::UseSearchHitLook(*results_);
-    auto* pane = new QVBoxLayout(searchPane_);
-    pane->setContentsMargins(0, 0, 0, 0);
-    pane->addWidget(searchText_);
-    pane->addWidget(results_, 1);
-    searchPane_->setVisible(false);
+    const ui::SearchPane search = ui::MakeSearchPane(this);
+    searchPane_ = search.pane;
+    searchText_ = search.text;
+    results_ = search.results;
 
     browser_ = new QTextBrowser(this);
     ui::PrepareTopicBrowser(*browser_, tr("Job information"));
