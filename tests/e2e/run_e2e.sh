@@ -12,140 +12,13 @@ set -euo pipefail
 program="${1:?usage: run_e2e.sh PATH/TO/tessaline}"
 program="$(cd "$(dirname "$program")" && pwd)/$(basename "$program")"
 program_dir="$(dirname "$program")"
-report_dir="$PWD"
-screen_width=1024
-screen_height=768
-
-step() { printf '[e2e] %s\n' "$*"; }
-
-missing=()
-for tool in Xvfb xauth mcookie openbox xdotool xprop xwininfo; do
-    command -v "$tool" >/dev/null || missing+=("$tool")
-done
-if [[ ${#missing[@]} -gt 0 ]]; then
-    step "missing tools: ${missing[*]} (scripts/packages.txt lists their packages)"
-    [[ -n "${CI:-}" ]] && exit 1
-    exit 77
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/xsession.sh"
+require_tools
 [[ -x "$program" ]] || {
     step "no program at $program"
     exit 1
 }
-
-work="$(mktemp -d "${TMPDIR:-/tmp}/tessaline-e2e.XXXXXX")"
-xvfb_pid=""
-wm_pid=""
-first_pid=""
-second_pid=""
-seen=""
-
-stop() {
-    local pids=() pid
-    for pid in "$second_pid" "$first_pid" "$wm_pid" "$xvfb_pid"; do
-        if [[ -n "$pid" ]]; then pids+=("$pid"); fi
-    done
-    [[ ${#pids[@]} -eq 0 ]] && return 0
-    kill "${pids[@]}" 2>/dev/null || true
-    wait "${pids[@]}" 2>/dev/null || true
-}
-
-cleanup() {
-    stop
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap "exit 1" INT TERM HUP
-
-fail() {
-    step "FAILED: $*"
-    if [[ -n "${DISPLAY:-}" ]]; then
-        if command -v import >/dev/null &&
-            import -window root "$report_dir/e2e-failure.png" 2>/dev/null; then
-            step "screenshot: $report_dir/e2e-failure.png"
-        elif command -v xwd >/dev/null &&
-            xwd -root -silent -out "$report_dir/e2e-failure.xwd" 2>/dev/null; then
-            step "screenshot: $report_dir/e2e-failure.xwd"
-        fi
-    fi
-    local log
-    for log in "$work"/*.log; do
-        [[ -s "$log" ]] || continue
-        cp "$log" "$report_dir/e2e-$(basename "$log")"
-        step "--- $(basename "$log")"
-        sed 's/^/    /' "$log"
-    done
-    exit 1
-}
-
-# wait_for SECONDS DESCRIPTION COMMAND...: polls COMMAND until it succeeds.
-# A check may leave what it last saw in $seen for the failure message.
-wait_for() {
-    local seconds="$1" what="$2"
-    shift 2
-    local deadline=$((SECONDS + seconds))
-    seen=""
-    until "$@"; do
-        ((SECONDS < deadline)) || fail "waited ${seconds} s in vain for ${what}${seen:+ (saw: $seen)}"
-        sleep 0.1
-    done
-}
-
-# The person's environment: a home, a runtime directory nobody else uses, and only this display,
-# so that neither a user's running copy nor a user's desktop settings are met.
-mkdir -p "$work/home" "$work/runtime"
-chmod 700 "$work/runtime"
-export HOME="$work/home"
-export XDG_RUNTIME_DIR="$work/runtime"
-export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share"
-export XDG_CACHE_HOME="$HOME/.cache" XDG_SESSION_TYPE=x11
-export XAUTHORITY="$work/Xauthority"
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER DISPLAY
-
-# The display number is not known before the server picks it, so the cookie matches any display.
-(umask 077 && : >"$XAUTHORITY")
-printf 'ffff 0000 0000 0012 %s 0010 %s\n' \
-    "$(printf MIT-MAGIC-COOKIE-1 | od -An -tx1 | tr -d ' \n')" "$(mcookie)" |
-    xauth -q -f "$XAUTHORITY" nmerge -
-
-step "starting Xvfb ${screen_width}x${screen_height}"
-Xvfb -displayfd 3 -auth "$XAUTHORITY" -nolisten tcp -noreset \
-    -screen 0 "${screen_width}x${screen_height}x24" 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-display_known() { grep -q '^[0-9]' "$work/display"; }
-wait_for 15 "Xvfb to start" display_known
-DISPLAY=":$(head -n1 "$work/display")"
-export DISPLAY
-step "display $DISPLAY"
-
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep "window id" >/dev/null; }
-wait_for 15 "the window manager to start" wm_running
-
-# Window ids on standard input, each with its override-redirect state (popups such as menus).
-with_override() {
-    local id
-    while read -r id; do
-        xwininfo -id "$id" 2>/dev/null | sed -n "s/.*Override Redirect State: /$id /p"
-    done
-    return 0
-}
-# Top-level windows titled "Tessaline" that a person can see and switch to.
-shown_windows() {
-    { xdotool search --onlyvisible --name '^Tessaline$' 2>/dev/null || true; } | with_override |
-        awk '$2 == "no" {print $1}'
-}
-count_shown() { shown_windows | wc -l; }
-shown_count_is() { [[ "$(count_shown)" -eq "$1" ]]; }
-menu_open() {
-    { xdotool search --onlyvisible --classname '^tessaline$' 2>/dev/null || true; } |
-        with_override | grep ' yes$' >/dev/null
-}
-
-running() { kill -0 "$1" 2>/dev/null; }
-ended() { ! running "$1"; }
-
-active_is() { [[ "$(xdotool getactivewindow 2>/dev/null)" == "$1" ]]; }
+start_session
 
 # The window's frame, as the window manager drew it, covers the whole screen, the window manager
 # holds it maximised both ways and not minimised. Leaves what it saw in $seen.
@@ -211,6 +84,7 @@ cd "$work"
 step "1. start the program"
 "$program" >"$work/first.log" 2>&1 &
 first_pid=$!
+session_pids+=("$first_pid")
 wait_for 20 "a window titled \"Tessaline\"" shown_count_is 1
 main_window="$(shown_windows)"
 check_maximised "$main_window"
@@ -222,10 +96,10 @@ xdotool windowminimize --sync "$main_window"
 second_start=$(date +%s%3N)
 "$program" >"$work/second.log" 2>&1 &
 second_pid=$!
+session_pids+=("$second_pid")
 wait_for 5 "the second copy to end" ended "$second_pid"
 second_status=0
 wait "$second_pid" || second_status=$?
-second_pid=""
 [[ "$second_status" -eq 0 ]] || fail "the second copy ended with status $second_status"
 step "second copy ended with status 0 after $(($(date +%s%3N) - second_start)) ms"
 wait_for 5 "the first copy to come forward" shown_count_is 1
@@ -256,7 +130,6 @@ xdotool key --clearmodifiers n
 wait_for 10 "the program to end" ended "$first_pid"
 first_status=0
 wait "$first_pid" || first_status=$?
-first_pid=""
 [[ "$first_status" -eq 0 ]] || fail "the program ended with status $first_status"
 [[ "$(count_shown)" -eq 0 ]] || fail "a \"Tessaline\" window is still shown"
 step "program ended with status 0"
