@@ -12,6 +12,10 @@
 #include <string_view>
 #include <unordered_map>
 
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
 namespace tessaline {
 namespace {
 
@@ -63,7 +67,26 @@ bool Fits(const ScoringIndex& index, std::span<const ActivityRecord> activities)
            index.TextNumber.size() == count && index.LinkRank.size() == count * MaxLinks &&
            index.RankJob.size() == count * MaxLinks && index.JobRefOf.size() == jobs &&
            index.JobLinkStart.size() == jobs + 1 && index.TextActivityStart.size() == texts + 1 &&
-           index.TextActivities.size() == count;
+           index.TextActivities.size() == count && index.TextStart.size() == texts + 1 &&
+           (!index.Narrow || (index.LinkJob16.size() == count * MaxLinks &&
+                              index.RankJob16.size() == count * MaxLinks));
+}
+
+// The job numbers in the narrowest form the index holds, so the passes read less.
+template <typename Job> const Job* LinkJobs(const ScoringIndex& index) {
+    if constexpr (sizeof(Job) == sizeof(std::uint16_t)) {
+        return index.LinkJob16.data();
+    } else {
+        return index.LinkJob.data();
+    }
+}
+
+template <typename Job> const Job* RankJobs(const ScoringIndex& index) {
+    if constexpr (sizeof(Job) == sizeof(std::uint16_t)) {
+        return index.RankJob16.data();
+    } else {
+        return index.RankJob.data();
+    }
 }
 
 // Fetched ahead when reading records in an order no prefetcher can guess.
@@ -71,77 +94,118 @@ void Prefetch(const void* address) {
     __builtin_prefetch(address);
 }
 
+// The links of an activity that hold an answer, a bit per link.
+std::uint32_t AnsweredLinks(const ActivityRecord& a, int links) {
+    std::uint32_t mask = 0;
+#if defined(__SSE2__)
+    static_assert(MaxLinks % 4 == 0);
+    const __m128 none = _mm_set1_ps(AnswerNone);
+    for (int j = 0; j < MaxLinks; j += 4) {
+        // Not-equal holds for NaN too, as the scalar comparison does.
+        const __m128 four = _mm_loadu_ps(a.LinkScore.data() + j);
+        mask |= static_cast<std::uint32_t>(_mm_movemask_ps(_mm_cmpneq_ps(four, none))) << j;
+    }
+#else
+    for (int j = 0; j < MaxLinks; ++j) {
+        mask |= static_cast<std::uint32_t>(a.LinkScore[static_cast<std::size_t>(j)] != AnswerNone)
+                << j;
+    }
+#endif
+    return mask & ((1U << links) - 1U);
+}
+
 // The tallies in two passes: the sums per job in checklist order, then each tally written whole,
 // in tally order, from the links of its job. Filling tallies in the order of the checklist would
 // touch them all over for every activity. False when a job collects more answers than a tally
 // holds; the link-by-link path then starts again and reports it.
+template <typename Job>
 bool TallyByJob(std::span<const ActivityRecord> activities, const ScoringIndex& index,
                 std::vector<JobTally>& tallies) {
     ScoringWork& work = index.Work;
     work.HaveBuilt = false;
-    work.Built.clear();
     work.Sums.assign(static_cast<std::size_t>(index.JobCount), ScoringWork::JobSum{});
     work.JobOfTally.resize(static_cast<std::size_t>(index.JobCount));
     work.Answered.resize(activities.size());
     work.FirstTally.resize(activities.size());
+    ScoringWork::JobSum* const sums = work.Sums.data();
+    std::int32_t* const jobOfTally = work.JobOfTally.data();
+    const std::int32_t* const jobRefOf = index.JobRefOf.data();
     std::int32_t n = 0;
     std::int32_t lastJob = -1;
     bool inJobOrder = true;
     for (std::size_t i = 0; i < activities.size(); ++i) {
         const ActivityRecord& a = activities[i];
-        const std::int32_t* jobs = index.LinkJob.data() + i * MaxLinks;
-        const std::uint8_t* ranks = index.LinkRank.data() + i * MaxLinks;
-        std::uint32_t answered = 0;
-        std::int32_t first = std::numeric_limits<std::int32_t>::max();
+        const Job* jobs = LinkJobs<Job>(index) + i * MaxLinks;
         const int links = LinksOf(a);
-        for (int j = 0; j < links; ++j) {
-            const float answer = a.LinkScore[static_cast<std::size_t>(j)];
-            if (answer == AnswerNone) {
-                continue;
-            }
-            answered |= 1U << ranks[j];
-            const std::int32_t job = jobs[j];
-            ScoringWork::JobSum& sum = work.Sums[static_cast<std::size_t>(job)];
-            if (sum.Tally < 0) {
+        const std::uint32_t all = (1U << links) - 1U;
+        const std::uint32_t answeredLinks = AnsweredLinks(a, links);
+        std::int32_t first = std::numeric_limits<std::int32_t>::max();
+        const auto take = [&](int j) {
+            const auto job = static_cast<std::int32_t>(jobs[j]);
+            ScoringWork::JobSum& sum = sums[job];
+            if (sum.Tally < 0) [[unlikely]] {
                 sum.Tally = n;
-                work.JobOfTally[static_cast<std::size_t>(n++)] = job;
+                sum.JobRef = jobRefOf[job];
+                jobOfTally[n++] = job;
                 inJobOrder = inJobOrder && job > lastJob;
                 lastJob = job;
             }
             // 0 + answer is the answer itself: the first answer needs no case of its own.
-            sum.Score += answer;
+            sum.Score += a.LinkScore[static_cast<std::size_t>(j)];
+            ++sum.Count;
             first = std::min(first, sum.Tally);
+        };
+        std::uint32_t answered = 0;
+        if (answeredLinks == all) {
+            // Ranks order the links, so all links answered is all ranks answered.
+            answered = all;
+            for (int j = 0; j < links; ++j) {
+                take(j);
+            }
+        } else {
+            const std::uint8_t* ranks = index.LinkRank.data() + i * MaxLinks;
+            for (std::uint32_t marks = answeredLinks; marks != 0; marks &= marks - 1) {
+                const int j = std::countr_zero(marks);
+                answered |= 1U << ranks[j];
+                take(j);
+            }
         }
         work.Answered[i] = answered;
         work.FirstTally[i] = first;
     }
     const auto count = static_cast<std::size_t>(n);
     tallies.resize(count);
-    work.Built.resize(count);
+    const std::uint32_t* const jobLinks = index.JobLinks.data();
+    const std::int32_t* const linkStart = index.JobLinkStart.data();
+    const bool numbered = index.JobContributors.size() == index.JobLinks.size();
     for (std::size_t k = 0; k < count; ++k) {
-        const auto job = static_cast<std::size_t>(work.JobOfTally[k]);
-        // Built whole, spare bytes included, so that its copy compares equal byte for byte.
-        JobTally t{};
-        // One spare place, where the links past a full tally write unused.
-        std::array<std::int16_t, MaxContributors + 1> who{};
-        std::size_t c = 0;
-        const auto end = static_cast<std::size_t>(index.JobLinkStart[job + 1]);
-        for (auto q = static_cast<std::size_t>(index.JobLinkStart[job]); q < end; ++q) {
-            const std::uint32_t at = index.JobLinks[q];
-            const std::uint32_t i = at >> ScoringIndex::RankBits;
-            who[std::min<std::size_t>(c, MaxContributors)] = static_cast<std::int16_t>(i + 1);
-            c += (work.Answered[i] >> (at & ScoringIndex::RankMask)) & 1U;
-        }
-        if (c > MaxContributors) {
+        const auto job = static_cast<std::size_t>(jobOfTally[k]);
+        const ScoringWork::JobSum& sum = sums[job];
+        if (sum.Count > MaxContributors) {
             return false;
         }
-        std::copy_n(who.begin(), c, t.Contributors.begin());
-        t.ContributorCount = static_cast<std::int16_t>(c);
-        t.JobRef = index.JobRefOf[job];
-        t.Score = work.Sums[job].Score;
-        tallies[k] = t;
-        work.Built[k] = t;
+        JobTally& t = tallies[k];
+        t.Contributors.fill(0);
+        const auto from = static_cast<std::size_t>(linkStart[job]);
+        const auto to = static_cast<std::size_t>(linkStart[job + 1]);
+        if (numbered && to - from == static_cast<std::size_t>(sum.Count)) {
+            // Every link of the job answered: its contributors are its links' activities.
+            std::copy_n(index.JobContributors.data() + from, to - from, t.Contributors.begin());
+        } else {
+            std::size_t c = 0;
+            for (std::size_t q = from; q < to; ++q) {
+                const std::uint32_t at = jobLinks[q];
+                const std::uint32_t i = at >> ScoringIndex::RankBits;
+                if (((work.Answered[i] >> (at & ScoringIndex::RankMask)) & 1U) != 0) {
+                    t.Contributors[c++] = static_cast<std::int16_t>(i + 1);
+                }
+            }
+        }
+        t.ContributorCount = static_cast<std::int16_t>(sum.Count);
+        t.JobRef = sum.JobRef;
+        t.Score = sum.Score;
     }
+    work.TallyCount = count;
     work.InJobOrder = inJobOrder;
     work.HaveBuilt = true;
     return true;
@@ -185,21 +249,77 @@ bool TallyByLink(ErrorReporter& reporter, std::span<const ActivityRecord> activi
     return true;
 }
 
+// Into the room a reused entry already has, without the general replace.
+void CopyText(StoredText& to, std::string_view from) {
+    if (to.size() == from.size()) {
+        std::memcpy(to.data(), from.data(), from.size());
+    } else {
+        to.assign(from);
+    }
+}
+
+// The places past an entry's c jobs cleared and its count and mark set.
+void FinishEntry(ActivityRecord& entry, std::size_t c, bool marked) {
+    std::fill(entry.JobRef.begin() + static_cast<std::ptrdiff_t>(c), entry.JobRef.end(), 0);
+    std::fill(entry.LinkScore.begin() + static_cast<std::ptrdiff_t>(c), entry.LinkScore.end(),
+              0.0F);
+    entry.LinkCount = static_cast<std::int16_t>(c);
+    entry.Marked = marked ? -1.0F : 0.0F;
+}
+
+// Whether these are the tallies the last tally pass built with this index, in every field the
+// summary reads; spare contributor places do not count.
+bool SameAsBuilt(const ScoringIndex& index, std::span<const JobTally> tallies) {
+    const ScoringWork& work = index.Work;
+    if (!work.HaveBuilt || work.TallyCount != tallies.size()) {
+        return false;
+    }
+    const bool numbered = index.JobContributors.size() == index.JobLinks.size();
+    for (std::size_t k = 0; k < tallies.size(); ++k) {
+        const JobTally& t = tallies[k];
+        const auto job = static_cast<std::size_t>(work.JobOfTally[k]);
+        const ScoringWork::JobSum& sum = work.Sums[job];
+        if (t.JobRef != sum.JobRef ||
+            std::bit_cast<std::uint32_t>(t.Score) != std::bit_cast<std::uint32_t>(sum.Score) ||
+            t.ContributorCount != sum.Count) {
+            return false;
+        }
+        const auto from = static_cast<std::size_t>(index.JobLinkStart[job]);
+        const auto to = static_cast<std::size_t>(index.JobLinkStart[job + 1]);
+        const auto used = static_cast<std::size_t>(sum.Count);
+        if (numbered && to - from == used) {
+            if (std::memcmp(t.Contributors.data(), index.JobContributors.data() + from,
+                            used * sizeof(std::int16_t)) != 0) {
+                return false;
+            }
+            continue;
+        }
+        std::size_t c = 0;
+        for (std::size_t q = from; q < to; ++q) {
+            const std::uint32_t at = index.JobLinks[q];
+            const std::uint32_t i = at >> ScoringIndex::RankBits;
+            if (((work.Answered[i] >> (at & ScoringIndex::RankMask)) & 1U) != 0 &&
+                t.Contributors[c++] != static_cast<std::int16_t>(i + 1)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 // The summary entry by entry, from what the tally passes left behind: which links of each
 // activity were answered and the first tally each activity reached. The texts' first tallies
 // give the order of the entries, and each entry is written whole from its activities' answered
 // links, which the index keeps in job order. False, with nothing written, when the tallies are
 // not exactly the ones last built with this index or an entry would collect more jobs than it
 // holds; the tally-by-tally path then takes over.
+template <typename Job>
 bool SummaryByEntry(std::span<const ActivityRecord> activities, const ScoringIndex& index,
                     std::span<const JobTally> tallies,
                     std::vector<ActivityRecord>& summaryActivities,
                     std::vector<SummarySelectionRow>& selection, int& markedCount) {
     ScoringWork& work = index.Work;
-    if (!work.HaveBuilt || work.Built.size() != tallies.size() ||
-        work.Answered.size() != activities.size() ||
-        (!tallies.empty() &&
-         std::memcmp(tallies.data(), work.Built.data(), tallies.size() * sizeof(JobTally)) != 0)) {
+    if (work.Answered.size() != activities.size() || !SameAsBuilt(index, tallies)) {
         return false;
     }
     const std::size_t count = activities.size();
@@ -257,26 +377,48 @@ bool SummaryByEntry(std::span<const ActivityRecord> activities, const ScoringInd
     markedCount = 0;
     // Each entry's activity, its text and its jobs lie anywhere in tables larger than the caches.
     constexpr std::size_t Ahead = 48;
-    for (std::size_t e = 0; e < std::min(entries, 2 * Ahead); ++e) {
-        Prefetch(&activities[static_cast<std::size_t>(work.EntryFirst[e])]);
-    }
+    const Job* rankJob = RankJobs<Job>(index);
+    const ScoringWork::JobSum* const sums = work.Sums.data();
+    const std::uint32_t* const answeredOf = work.Answered.data();
+    const std::int32_t* const entryFirst = work.EntryFirst.data();
     for (std::size_t e = 0; e < entries; ++e) {
-        if (e + 2 * Ahead < entries) {
-            Prefetch(&activities[static_cast<std::size_t>(work.EntryFirst[e + 2 * Ahead])]);
-        }
         if (e + Ahead < entries) {
-            const auto i = static_cast<std::size_t>(work.EntryFirst[e + Ahead]);
-            Prefetch(activities[i].Text.data());
-            Prefetch(index.RankJob.data() + i * MaxLinks);
-            Prefetch(index.RankJob.data() + i * MaxLinks + MaxLinks - 1);
+            const auto i = static_cast<std::size_t>(entryFirst[e + Ahead]);
+            const auto text = static_cast<std::size_t>(index.TextNumber[i]);
+            Prefetch(index.TextChars.data() + index.TextStart[text]);
+            Prefetch(rankJob + i * MaxLinks);
+            Prefetch(rankJob + i * MaxLinks + MaxLinks - 1);
         }
-        const auto first = static_cast<std::size_t>(work.EntryFirst[e]);
-        std::array<std::int32_t, MaxLinks> jobs{};
+        const auto first = static_cast<std::size_t>(entryFirst[e]);
+        ActivityRecord& entry = summaryActivities[e];
+        const auto text = static_cast<std::size_t>(index.TextNumber[first]);
+        CopyText(entry.Text, std::string_view(index.TextChars)
+                                 .substr(index.TextStart[text],
+                                         index.TextStart[text + 1] - index.TextStart[text]));
         std::size_t c = 0;
+        if (work.InJobOrder && !sharedTexts) {
+            // The common case: one activity's answered links, already in tally order.
+            const Job* byRank = rankJob + first * MaxLinks;
+            bool marked = false;
+            for (std::uint32_t marks = answeredOf[first]; marks != 0; marks &= marks - 1) {
+                const ScoringWork::JobSum& sum = sums[byRank[std::countr_zero(marks)]];
+                entry.JobRef[c] = sum.JobRef;
+                entry.LinkScore[c] = sum.Score;
+                marked |= sum.Score > ListedAbove;
+                ++c;
+            }
+            FinishEntry(entry, c, marked);
+            if (marked) {
+                selection[static_cast<std::size_t>(markedCount++)].Activity =
+                    static_cast<std::int16_t>(e + 1);
+            }
+            continue;
+        }
+        std::array<std::int32_t, MaxLinks> jobs{};
         const auto gather = [&](std::size_t i) {
-            const std::int32_t* byRank = index.RankJob.data() + i * MaxLinks;
+            const Job* byRank = rankJob + i * MaxLinks;
             for (std::uint32_t marks = work.Answered[i]; marks != 0; marks &= marks - 1) {
-                jobs[c++] = byRank[std::countr_zero(marks)];
+                jobs[c++] = static_cast<std::int32_t>(byRank[std::countr_zero(marks)]);
             }
         };
         // Jobs taken in job order are in tally order too when the tallies are.
@@ -306,21 +448,14 @@ bool SummaryByEntry(std::span<const ActivityRecord> activities, const ScoringInd
                 jobs[y] = job;
             }
         }
-        ActivityRecord& entry = summaryActivities[e];
-        entry.Text.assign(activities[first].Text);
         bool marked = false;
         for (std::size_t x = 0; x < c; ++x) {
-            const auto job = static_cast<std::size_t>(jobs[x]);
-            const float score = work.Sums[job].Score;
-            entry.JobRef[x] = index.JobRefOf[job];
-            entry.LinkScore[x] = score;
-            marked |= score > ListedAbove;
+            const ScoringWork::JobSum& sum = sums[static_cast<std::size_t>(jobs[x])];
+            entry.JobRef[x] = sum.JobRef;
+            entry.LinkScore[x] = sum.Score;
+            marked |= sum.Score > ListedAbove;
         }
-        std::fill(entry.JobRef.begin() + static_cast<std::ptrdiff_t>(c), entry.JobRef.end(), 0);
-        std::fill(entry.LinkScore.begin() + static_cast<std::ptrdiff_t>(c), entry.LinkScore.end(),
-                  0.0F);
-        entry.LinkCount = static_cast<std::int16_t>(c);
-        entry.Marked = marked ? -1.0F : 0.0F;
+        FinishEntry(entry, c, marked);
         if (marked) {
             selection[static_cast<std::size_t>(markedCount++)].Activity =
                 static_cast<std::int16_t>(e + 1);
@@ -386,6 +521,13 @@ ScoringIndex IndexActivities(std::span<const ActivityRecord> activities) {
                                            static_cast<std::size_t>(r));
         }
     }
+    if (count <= static_cast<std::size_t>(std::numeric_limits<std::int16_t>::max())) {
+        index.JobContributors.resize(index.JobLinks.size());
+        std::transform(index.JobLinks.begin(), index.JobLinks.end(), index.JobContributors.begin(),
+                       [](std::uint32_t at) {
+                           return static_cast<std::int16_t>((at >> ScoringIndex::RankBits) + 1);
+                       });
+    }
 
     std::vector<std::int32_t> perText(static_cast<std::size_t>(index.TextCount) + 1, 0);
     for (const std::int32_t t : index.TextNumber) {
@@ -398,6 +540,28 @@ ScoringIndex IndexActivities(std::span<const ActivityRecord> activities) {
         index.TextActivities[static_cast<std::size_t>(
             perText[static_cast<std::size_t>(index.TextNumber[k])]++)] =
             static_cast<std::int32_t>(k);
+    }
+
+    index.TextStart.assign(static_cast<std::size_t>(index.TextCount) + 1, 0);
+    for (std::size_t t = 0; t < static_cast<std::size_t>(index.TextCount); ++t) {
+        const auto first = static_cast<std::size_t>(
+            index.TextActivities[static_cast<std::size_t>(index.TextActivityStart[t])]);
+        index.TextStart[t] = index.TextChars.size();
+        index.TextChars.append(activities[first].Text);
+    }
+    index.TextStart.back() = index.TextChars.size();
+
+    index.Narrow =
+        static_cast<std::size_t>(index.JobCount) <= std::numeric_limits<std::uint16_t>::max() + 1U;
+    if (index.Narrow) {
+        const auto narrow = [](std::int32_t job) {
+            // Links past an activity's count hold -1; they are never read.
+            return static_cast<std::uint16_t>(std::max(job, 0));
+        };
+        index.LinkJob16.resize(index.LinkJob.size());
+        std::transform(index.LinkJob.begin(), index.LinkJob.end(), index.LinkJob16.begin(), narrow);
+        index.RankJob16.resize(index.RankJob.size());
+        std::transform(index.RankJob.begin(), index.RankJob.end(), index.RankJob16.begin(), narrow);
     }
     return index;
 }
@@ -412,7 +576,9 @@ bool BuildJobTallies(ErrorReporter& reporter, std::span<const ActivityRecord> ac
     const ScoringIndex local =
         Fits(given, activities) ? ScoringIndex{} : IndexActivities(activities);
     const ScoringIndex& index = Fits(given, activities) ? given : local;
-    return TallyByJob(activities, index, tallies) ||
+    const bool byJob = index.Narrow ? TallyByJob<std::uint16_t>(activities, index, tallies)
+                                    : TallyByJob<std::int32_t>(activities, index, tallies);
+    return byJob ||
 
            TallyByLink(reporter, activities, index, tallies);
 }
@@ -425,7 +591,12 @@ SummaryOutcome BuildSummaryContent(ErrorReporter& reporter,
     const ScoringIndex local =
         Fits(given, activities) ? ScoringIndex{} : IndexActivities(activities);
     const ScoringIndex& index = Fits(given, activities) ? given : local;
-    if (SummaryByEntry(activities, index, tallies, summaryActivities, selection, markedCount)) {
+    const bool byEntry =
+        index.Narrow ? SummaryByEntry<std::uint16_t>(activities, index, tallies, summaryActivities,
+                                                     selection, markedCount)
+                     : SummaryByEntry<std::int32_t>(activities, index, tallies, summaryActivities,
+                                                    selection, markedCount);
+    if (byEntry) {
         return markedCount > 0 ? SummaryOutcome::Offered : SummaryOutcome::NothingQualifies;
     }
     // Entries are reused from the last summary, so asking again allocates nothing new.

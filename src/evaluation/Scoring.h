@@ -46,17 +46,19 @@ struct SummarySelectionRow {
 
 // Working arrays of the scoring steps, kept with the index so that asking again reuses their
 // room instead of allocating tables of the data file's size. The summary takes what the tally
-// passes left here only for tallies equal, byte for byte, to the ones they built.
+// passes left here only for tallies equal, field by field, to the ones they built.
 struct ScoringWork {
     struct JobSum {
         float Score = 0.0F;
         std::int32_t Tally = -1; // where the job's tally stands; -1 before it is met
+        std::int32_t JobRef = 0; // set when the job is met, beside its score for the summary
+        std::int32_t Count = 0;  // answered links
     };
     std::vector<JobSum> Sums;             // per job number
     std::vector<std::int32_t> JobOfTally; // job number of each tally
     std::vector<std::uint32_t> Answered;  // per activity: a bit per answered link, by rank
     std::vector<std::int32_t> FirstTally; // per activity: the first tally it reaches
-    std::vector<JobTally> Built;          // the tallies as built
+    std::size_t TallyCount = 0;           // tallies built, when HaveBuilt
     bool HaveBuilt = false;
     bool InJobOrder = false;              // tallies stand in job number order
     std::vector<std::int32_t> TextFirst;  // per text: the activity that brings it in
@@ -83,15 +85,25 @@ struct ScoringIndex {
     std::vector<std::uint8_t> LinkRank;
     std::vector<std::int32_t> RankJob;
     std::vector<std::int32_t> JobRefOf; // per job number
+    // LinkJob and RankJob again in half the room, filled when the job numbers fit in it.
+    bool Narrow = false;
+    std::vector<std::uint16_t> LinkJob16;
+    std::vector<std::uint16_t> RankJob16;
     // The links naming each job, as k << RankBits | rank in increasing order: those of job n
     // stand from JobLinkStart[n] up to JobLinkStart[n + 1].
     static constexpr unsigned RankBits = 5;
     static constexpr std::uint32_t RankMask = (1U << RankBits) - 1;
     std::vector<std::int32_t> JobLinkStart;
     std::vector<std::uint32_t> JobLinks;
+    // The activity number (1-based) of each of those links, when activity numbers fit a tally.
+    std::vector<std::int16_t> JobContributors;
     // The activities of each text in increasing order, laid out the same way.
     std::vector<std::int32_t> TextActivityStart;
     std::vector<std::int32_t> TextActivities;
+    // Each distinct text once, packed by text number: text t is TextChars from TextStart[t] up
+    // to TextStart[t + 1]. The summary copies from here rather than from the scattered records.
+    std::string TextChars;
+    std::vector<std::size_t> TextStart;
 
     mutable ScoringWork Work;
 };

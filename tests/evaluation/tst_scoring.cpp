@@ -595,6 +595,20 @@ void TestScoring::randomSurveysMatchThePlainSearch() {
             ExpectSameTallies(results, wantResults, false);
             ++compared;
         }
+        if (!tallies.empty() && withinCapacities(tallies)) {
+            // Same contributors, other score: only the score tells them from the built ones.
+            std::vector<JobTally> rescored = tallies;
+            rescored.back().Score += 1.0F;
+            const auto want = linear::BuildSummary(activities, rescored);
+            std::vector<ActivityRecord> summary;
+            std::vector<SummarySelectionRow> selection;
+            int marked = -1;
+            QCOMPARE(BuildSummaryContent(r.reporter, activities, index, rescored, summary,
+                                         selection, marked),
+                     want.any ? SummaryOutcome::Offered : SummaryOutcome::NothingQualifies);
+            ExpectSameRecords(summary, want.activities);
+            QCOMPARE(marked, want.markedCount);
+        }
         QVERIFY(r.messages.asked.empty());
     }
     QVERIFY2(compared > 300, "too few surveys stayed within the capacities");
