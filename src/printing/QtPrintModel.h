@@ -7,11 +7,17 @@
 #include "printing/DeviceUnits.h"
 #include "printing/PrintModel.h"
 
-#include <memory>
+#include <cstdint>
+#include <functional>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QList>
+#include <QPoint>
+#include <QRawFont>
 #include <QString>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class QPrinter;
@@ -45,22 +51,51 @@ protected:
     int DeviceAbort() override;
 
 private:
+    // A text shaped once in one font: its glyphs placed from the start of its baseline, in
+    // 1/64ths of a device unit, which is how the painter places glyphs on a printer.
+    struct Shaped {
+        struct Piece {
+            QRawFont font;
+            QList<quint32> glyphs;
+            std::vector<QPoint> offsets;
+        };
+        QString text;
+        int width = 0;          // twips
+        bool byPainter = false; // drawn and measured by the painter, not by its glyphs
+        bool placed = false;    // the pieces are there
+        std::vector<Piece> pieces;
+    };
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const {
+            return std::hash<std::string_view>{}(s);
+        }
+    };
     struct FontEntry {
         PrintFont font;
         QFont qfont;
         QFontMetricsF metrics;
-        int lineHeight = 0;                              // twips
-        std::vector<std::pair<std::string, int>> widths; // the short texts printed again and again
+        int lineHeight = 0; // twips
+        double ascent = 0;  // device units
+        // Underlined text is left to the painter, so the rule under it is the painter's.
+        bool underlined = false;
+        std::unordered_map<std::string, std::size_t, TextHash, std::equal_to<>> known;
+        std::vector<Shaped> shaped;
     };
     struct Op {
         enum class Kind { NewPage, Text, Line } kind;
-        std::size_t font = 0;
+        std::uint32_t font = 0;
+        std::uint32_t text = 0;              // into the font's shaped texts
         double x = 0, y = 0, x2 = 0, y2 = 0; // device units
         int penWidth = 0;
-        QString text;
     };
 
     FontEntry& Entry(const PrintFont& font);
+    // The text in the entry's font, measured the first time it is asked for and its glyphs
+    // placed the first time it is to be drawn.
+    std::size_t Shape(FontEntry& entry, std::string_view text, bool toDraw);
+    // Returns the width in twips.
+    int Place(const FontEntry& entry, Shaped& shaped);
     ErrorCode Play();
     ErrorCode PlayOnto(QPainter& painter);
 
