@@ -3,6 +3,7 @@
 // the same HTML on a bare QTextBrowser of the same size. Run: bench_title [TITLE]; the ratios
 // are printed at the end.
 
+#include "OffscreenQt.h"
 #include "RatioReporter.h"
 #include "viewer/runtime/ViewerRuntime.h"
 #include "viewer/runtime/ViewerWidget.h"
@@ -71,18 +72,6 @@ void BM_FtsFloor(benchmark::State& state) {
     state.counters["hits"] = static_cast<double>(hits);
     sqlite3_finalize(stmt);
     sqlite3_close(db);
-}
-
-QtMessageHandler otherMessages = nullptr;
-
-// The offscreen screen's note about size hints says nothing about the figures.
-void QuietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (message.contains(u"does not support propagateSizeHints")) {
-        return;
-    }
-    if (otherMessages != nullptr) {
-        otherMessages(type, context, message);
-    }
 }
 
 // Two job pages in turn, so every jump lays out a page that is not the one shown.
@@ -159,10 +148,7 @@ int main(int argc, char** argv) {
     if (argc > 1) {
         TitlePath() = argv[1];
     }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" TESSALINE_SCREEN_CONFIG);
-    }
-    otherMessages = qInstallMessageHandler(QuietOffscreen);
+    bench::UseOffscreenScreen(TESSALINE_SCREEN_CONFIG);
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     bench::RatioReporter reporter({{"BM_Search", "BM_FtsFloor", "goal: at most 2.0"},

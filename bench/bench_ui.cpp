@@ -6,6 +6,7 @@
 // Run: bench_ui [--memory] [benchmark flags]; --memory prints the memory figures only.
 
 #include "app/Program.h"
+#include "OffscreenQt.h"
 #include "RatioReporter.h"
 #include "survey/Answers.h"
 #include "survey/ChecklistGrid.h"
@@ -40,20 +41,6 @@
 namespace {
 
 const std::string BuildDir = TESSALINE_BUILD_DIR;
-
-QtMessageHandler otherMessages = nullptr;
-
-// The offscreen platform says this for every window it shows, which would bury the table.
-void QuietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (message.contains(u"does not support propagateSizeHints")) {
-        return;
-    }
-    if (otherMessages != nullptr) {
-        otherMessages(type, context, message);
-    } else {
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-    }
-}
 
 // The frame the program's window wears, built by hand: the same menus, items and separators as
 // the main window shows once loaded.
@@ -349,10 +336,7 @@ int main(int argc, char** argv) {
                      BuildDir.c_str());
         return 1;
     }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" TESSALINE_SCREEN_CONFIG);
-    }
-    otherMessages = qInstallMessageHandler(QuietOffscreen);
+    bench::UseOffscreenScreen(TESSALINE_SCREEN_CONFIG);
     bool memoryOnly = false;
     std::vector<char*> args;
     for (int i = 0; i < argc; ++i) {

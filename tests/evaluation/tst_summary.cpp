@@ -18,6 +18,7 @@
 
 using namespace tessaline;
 using fixtures::MainWindowFixture;
+using fixtures::When;
 using ui::LikeBest_Frm;
 using ui::Results_Frm;
 using ui::TwipsGeometry;
@@ -47,19 +48,6 @@ std::vector<std::string> Jobs(int n) {
         jobs.push_back("Job " + std::to_string(k) + "|job-" + std::to_string(k) + "|1");
     }
     return jobs;
-}
-
-// Acts on the next modal window of type W once it is up.
-template <typename W, typename Act> void When(Act act) {
-    QTimer::singleShot(0, [act] {
-        QTRY_VERIFY(qobject_cast<W*>(QApplication::activeModalWidget()) != nullptr);
-        QPointer<W> window = qobject_cast<W*>(QApplication::activeModalWidget());
-        act(*window);
-        // A check that failed half-way must not leave the test waiting on an open window.
-        if (window && window->isVisible()) {
-            window->reject();
-        }
-    });
 }
 
 void LikeFirst(MainWindowFixture& f, int count) {

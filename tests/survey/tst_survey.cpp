@@ -45,10 +45,7 @@ std::string SurveyBytes(const std::vector<int>& codes, const std::vector<std::st
 
 // Acts on the next modal window once it is up.
 template <typename Act> void WhenModal(Act act) {
-    QTimer::singleShot(0, [act] {
-        QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
-        act(QApplication::activeModalWidget());
-    });
+    fixtures::When<QDialog>([act](QDialog& modal) { act(&modal); });
 }
 
 struct Answered : MainWindowFixture {

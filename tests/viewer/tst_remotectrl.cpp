@@ -35,6 +35,7 @@
 #include <QTimer>
 
 using namespace tessaline;
+using fixtures::When;
 using tessaline::ui::RemoteCtrl_FRM;
 
 namespace {
@@ -52,17 +53,6 @@ fixtures::SampleFile Data() {
     return fixtures::BuildSample(
         activities, JobTexts,
         {{1, "Trades and Food", {1, 0}}, {2, "Health", {2}}, {3, "Odd Jobs", {5}}});
-}
-
-template <typename W, typename Act> void When(Act act) {
-    QTimer::singleShot(0, [act] {
-        QTRY_VERIFY(qobject_cast<W*>(QApplication::activeModalWidget()) != nullptr);
-        QPointer<W> window = qobject_cast<W*>(QApplication::activeModalWidget());
-        act(*window);
-        if (window && window->isVisible()) {
-            window->reject();
-        }
-    });
 }
 
 // The job-information window over a data file and title of its own, on screen.
