@@ -71,14 +71,11 @@ int Print(const Args& args) {
             return Fail(ExitUsage, "--paper: \"" + paper + "\" is neither a4 nor letter");
         }
     }
-    std::vector<int> picks;
-    if (p->values.contains("--pick")) {
-        auto parsed = ParsePicks(p->values.at("--pick"));
-        if (!parsed) {
-            return ExitUsage;
-        }
-        picks = std::move(*parsed);
+    const auto picked = PicksOption(*p);
+    if (!picked) {
+        return ExitUsage;
     }
+    const std::vector<int>& picks = *picked;
 
     AppState s;
     if (const int code =

@@ -149,14 +149,11 @@ int Score(const Args& args) {
     if (!p->values.contains("--data") || !p->values.contains("--survey")) {
         return Fail(ExitUsage, std::string("usage: ") + usage);
     }
-    std::vector<int> picks;
-    if (p->values.contains("--pick")) {
-        auto parsed = ParsePicks(p->values.at("--pick"));
-        if (!parsed) {
-            return ExitUsage;
-        }
-        picks = std::move(*parsed);
+    const auto picked = PicksOption(*p);
+    if (!picked) {
+        return ExitUsage;
     }
+    const std::vector<int>& picks = *picked;
     const auto& dataPath = p->values.at("--data");
     const auto& surveyPath = p->values.at("--survey");
 

@@ -58,6 +58,14 @@ std::optional<std::vector<int>> ParsePicks(const std::string& text) {
     return picks;
 }
 
+std::optional<std::vector<int>> PicksOption(const Parsed& options) {
+    const auto it = options.values.find("--pick");
+    if (it == options.values.end()) {
+        return std::vector<int>{};
+    }
+    return ParsePicks(it->second);
+}
+
 int LoadScoredSurvey(const std::string& dataPath, const std::string& surveyPath,
                      const std::vector<int>& picks, bool scoreAlways, AppState& s) {
     if (const auto e = ReadDataFile(dataPath, s.Data)) {

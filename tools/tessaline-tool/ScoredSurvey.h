@@ -3,6 +3,7 @@
 // and print it.
 
 #include "app/AppState.h"
+#include "Args.h"
 #include "services/Messages.h"
 
 #include <optional>
@@ -23,6 +24,8 @@ public:
 // "2,5,1": distinct summary line numbers from 1, at most five; their upper bound is known only
 // once the summary is built. Reports a bad list and returns nothing.
 std::optional<std::vector<int>> ParsePicks(const std::string& text);
+// The --pick option's lines, none when it is absent.
+std::optional<std::vector<int>> PicksOption(const Parsed& options);
 
 // Reads the data file and the survey into the state and scores them: the job tallies and the
 // summary (always when `scoreAlways`, else only when lines are picked), and for the picked lines
