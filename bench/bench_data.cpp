@@ -1,8 +1,8 @@
 // Loading the data file at the format's limit (32,767 statements of 20 links), against the floor
 // of one read of the same bytes into memory. Run: bench_data; the ratio is printed at the end.
 
-#include "data/ByteIo.h"
-#include "data/DataFile.h"
+#include "core/data/ByteIo.h"
+#include "core/data/DataFile.h"
 #include "RatioReporter.h"
 
 #include <benchmark/benchmark.h>

@@ -2,16 +2,16 @@
 // program's printing code, against the same text runs drawn with a bare QPainter on a PDF
 // printer: what the layout, the measuring and the spooling cost on top of drawing.
 
-#include "app/AppState.h"
-#include "data/DataFile.h"
-#include "evaluation/Scoring.h"
-#include "printing/QtPrintDialogs.h"
-#include "printing/QtPrintModel.h"
-#include "printing/RecordingPrintModel.h"
-#include "printing/SurveyPrintout.h"
+#include "core/survey/AppState.h"
+#include "core/data/DataFile.h"
+#include "core/scoring/Scoring.h"
+#include "gui/printing/QtPrintDialogs.h"
+#include "gui/printing/QtPrintModel.h"
+#include "core/printing/RecordingPrintModel.h"
+#include "core/printing/SurveyPrintout.h"
 #include "RatioReporter.h"
-#include "services/Messages.h"
-#include "survey/Answers.h"
+#include "core/services/Messages.h"
+#include "core/survey/Answers.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>

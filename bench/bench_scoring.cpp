@@ -4,14 +4,14 @@
 // on 8,192 statements against the same steps done with plain searches from the table's start.
 // Run: bench_scoring; the ratios are printed at the end.
 
-#include "app/AppState.h"
-#include "data/ByteIo.h"
-#include "data/DataFile.h"
+#include "core/survey/AppState.h"
+#include "core/data/ByteIo.h"
+#include "core/data/DataFile.h"
 #include "evaluation/LinearScoring.h"
-#include "evaluation/Scoring.h"
+#include "core/scoring/Scoring.h"
 #include "RatioReporter.h"
-#include "services/Messages.h"
-#include "survey/Answers.h"
+#include "core/services/Messages.h"
+#include "core/survey/Answers.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

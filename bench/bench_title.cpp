@@ -5,10 +5,10 @@
 
 #include "OffscreenQt.h"
 #include "RatioReporter.h"
-#include "viewer/runtime/ViewerRuntime.h"
-#include "viewer/runtime/ViewerWidget.h"
-#include "viewer/TitleEngine.h"
-#include "viewer/ViewerCommand.h"
+#include "gui/viewer/ViewerRuntime.h"
+#include "gui/viewer/ViewerWidget.h"
+#include "core/title/TitleEngine.h"
+#include "core/title/ViewerCommand.h"
 
 #include <array>
 #include <benchmark/benchmark.h>

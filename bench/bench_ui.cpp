@@ -5,14 +5,14 @@
 // before the benchmarks run, so the figures do not mix.
 // Run: bench_ui [--memory] [benchmark flags]; --memory prints the memory figures only.
 
-#include "app/Program.h"
+#include "gui/app/Program.h"
 #include "OffscreenQt.h"
 #include "RatioReporter.h"
-#include "survey/Answers.h"
-#include "survey/ChecklistGrid.h"
-#include "ui/Interest_Spread_Frm.h"
-#include "ui/kit/SSCheck.h"
-#include "ui/kit/Style.h"
+#include "core/survey/Answers.h"
+#include "gui/windows/main/ChecklistGrid.h"
+#include "gui/windows/main/MainWindow.h"
+#include "gui/kit/SSCheck.h"
+#include "gui/kit/Style.h"
 
 #include <array>
 #include <benchmark/benchmark.h>
@@ -150,7 +150,7 @@ void PageDown(benchmark::State& state, bool paint) {
         state.SkipWithError("the program did not start");
         return;
     }
-    tessaline::ui::Interest_Spread_Frm& window = running.program.Window();
+    tessaline::ui::MainWindow& window = running.program.Window();
     const tessaline::AppState& app = running.program.State();
     QWidget* focus = window.Chk_Like[0];
     QTest::keyClick(focus, Qt::Key_PageDown);
@@ -182,7 +182,7 @@ void RowFloor(benchmark::State& state, bool paint) {
         state.SkipWithError("the program did not start");
         return;
     }
-    tessaline::ui::Interest_Spread_Frm& window = running.program.Window();
+    tessaline::ui::MainWindow& window = running.program.Window();
     tessaline::AppState& app = running.program.State();
     const int rows = app.VisibleRows;
     struct Row {

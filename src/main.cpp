@@ -1,4 +1,4 @@
-#include "app/Program.h"
+#include "gui/app/Program.h"
 
 int main(int argc, char** argv) {
     return tessaline::Main(argc, argv);

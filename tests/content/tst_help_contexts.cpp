@@ -2,15 +2,15 @@
 // help title, so F1 never lands on "topic missing".
 
 #include "fixtures/Windows.h"
-#include "printing/RecordingPrintModel.h"
-#include "services/Help.h"
-#include "ui/About_Frm.h"
-#include "ui/LikeBest_Frm.h"
-#include "ui/PersonalInfo_Frm.h"
-#include "ui/Printing_Frm.h"
-#include "ui/RemoteCtrl_FRM.h"
-#include "ui/Results_Frm.h"
-#include "viewer/TitleEngine.h"
+#include "core/printing/RecordingPrintModel.h"
+#include "core/services/Help.h"
+#include "gui/windows/about/AboutWindow.h"
+#include "gui/windows/summary/SummaryLayout.h"
+#include "gui/windows/personal/PersonalInfoWindow.h"
+#include "gui/windows/printing/PrintingWindow.h"
+#include "gui/windows/jobinfo/JobInformationLayout.h"
+#include "gui/windows/results/ResultsLayout.h"
+#include "core/title/TitleEngine.h"
 
 #include <map>
 #include <set>
@@ -57,12 +57,12 @@ void TestHelpContexts::everyWindowsNumbersOpenATopic() {
     Collect(summary, "summary", found);
     ui::Results_Frm results;
     Collect(results, "results", found);
-    ui::About_Frm about;
+    ui::AboutWindow about;
     Collect(about, "about", found);
-    ui::PersonalInfo_Frm personal(main.state, main.help);
+    ui::PersonalInfoWindow personal(main.state, main.help);
     Collect(personal, "personal", found);
     RecordingPrintModel printer;
-    ui::Printing_Frm printing(printer, [](PrintProgress&) {});
+    ui::PrintingWindow printing(printer, [](PrintProgress&) {});
     Collect(printing, "printing", found);
     ui::RemoteCtrl_FRM jobs;
     Collect(jobs, "job information", found);

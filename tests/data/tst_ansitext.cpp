@@ -1,4 +1,4 @@
-#include "data/AnsiText.h"
+#include "core/data/AnsiText.h"
 
 #include <QtTest>
 #include <string>

@@ -1,4 +1,4 @@
-#include "data/DataFile.h"
+#include "core/data/DataFile.h"
 #include "fixtures/DataImage.h"
 #include "fixtures/Fixtures.h"
 

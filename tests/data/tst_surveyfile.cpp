@@ -1,4 +1,4 @@
-#include "data/SurveyFile.h"
+#include "core/data/SurveyFile.h"
 #include "fixtures/Fixtures.h"
 
 #include <fcntl.h>

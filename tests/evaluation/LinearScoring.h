@@ -2,7 +2,7 @@
 // Scoring done the plain way, every lookup a search from the start of the table, as a yardstick
 // for the indexed scoring in tests and in the benchmark. No capacities: callers stay within them.
 
-#include "evaluation/Scoring.h"
+#include "core/scoring/Scoring.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,13 +2,13 @@
 // checklists written as short strings, against capacity errors, and against a plain
 // implementation on random surveys.
 
-#include "app/AppState.h"
-#include "data/DataFile.h"
+#include "core/survey/AppState.h"
+#include "core/data/DataFile.h"
 #include "evaluation/LinearScoring.h"
-#include "evaluation/Scoring.h"
+#include "core/scoring/Scoring.h"
 #include "fixtures/DataImage.h"
 #include "fixtures/Fixtures.h"
-#include "survey/Answers.h"
+#include "core/survey/Answers.h"
 
 #include <algorithm>
 #include <map>

@@ -1,13 +1,13 @@
-#include "evaluation/ResultsWindow.h"
-#include "evaluation/SummaryWindow.h"
+#include "gui/windows/results/ResultsWindow.h"
+#include "gui/windows/summary/SummaryWindow.h"
 #include "fixtures/Windows.h"
-#include "survey/ChecklistGrid.h"
-#include "ui/kit/SSCheck.h"
-#include "ui/kit/SSCommand.h"
-#include "ui/kit/SSPanel.h"
-#include "ui/LikeBest_Frm.h"
-#include "ui/Results_Frm.h"
-#include "ui/Twips.h"
+#include "gui/windows/main/ChecklistGrid.h"
+#include "gui/kit/SSCheck.h"
+#include "gui/kit/SSCommand.h"
+#include "gui/kit/SSPanel.h"
+#include "gui/windows/summary/SummaryLayout.h"
+#include "gui/windows/results/ResultsLayout.h"
+#include "gui/kit/Twips.h"
 
 #include <QAction>
 #include <QLabel>

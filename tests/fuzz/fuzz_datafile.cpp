@@ -1,7 +1,7 @@
 // The data-file readers on arbitrary bytes: the header and activity table, every job text the
 // activities refer to, and the job-group table with each group's jobs.
 
-#include "data/DataFile.h"
+#include "core/data/DataFile.h"
 
 #include <cstdint>
 #include <span>

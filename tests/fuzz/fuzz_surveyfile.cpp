@@ -1,6 +1,6 @@
 // The survey reader on arbitrary bytes; whatever it reads must write back to the same prefix.
 
-#include "data/SurveyFile.h"
+#include "core/data/SurveyFile.h"
 
 #include <cstdint>
 #include <cstdlib>

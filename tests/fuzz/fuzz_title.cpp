@@ -1,7 +1,7 @@
 // The title reader on arbitrary bytes: open, read every topic, its sections and contexts, and
 // search. SQLite reads from a file, so each input goes to a temporary file first.
 
-#include "viewer/TitleEngine.h"
+#include "core/title/TitleEngine.h"
 
 #include <cstdint>
 #include <cstdio>

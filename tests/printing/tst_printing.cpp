@@ -3,19 +3,19 @@
 // how many pages there are, on A4 and Letter.
 
 #include "fixtures/Windows.h"
-#include "printing/PrintCommands.h"
-#include "printing/QtPrintDialogs.h"
-#include "printing/QtPrintModel.h"
-#include "printing/RecordingPrintModel.h"
-#include "printing/SurveyPrintout.h"
-#include "services/Help.h"
-#include "survey/Answers.h"
-#include "ui/Art.h"
-#include "ui/kit/SSCheck.h"
-#include "ui/kit/SSCommand.h"
-#include "ui/kit/SSPanel.h"
-#include "ui/Printing_Frm.h"
-#include "ui/Twips.h"
+#include "gui/windows/printing/PrintCommands.h"
+#include "gui/printing/QtPrintDialogs.h"
+#include "gui/printing/QtPrintModel.h"
+#include "core/printing/RecordingPrintModel.h"
+#include "core/printing/SurveyPrintout.h"
+#include "core/services/Help.h"
+#include "core/survey/Answers.h"
+#include "gui/kit/Art.h"
+#include "gui/kit/SSCheck.h"
+#include "gui/kit/SSCommand.h"
+#include "gui/kit/SSPanel.h"
+#include "gui/windows/printing/PrintingWindow.h"
+#include "gui/kit/Twips.h"
 
 #include <QAction>
 #include <QDir>
@@ -180,8 +180,8 @@ void TestPrinting::windowLooksRightAndPrintsOnShowing() {
     fixtures::Reporting reporting;
     const AppState s = Survey(40);
     bool checkedWhileShown = false;
-    ui::Printing_Frm* shown = nullptr;
-    ui::Printing_Frm window(printer, [&](PrintProgress& progress) {
+    ui::PrintingWindow* shown = nullptr;
+    ui::PrintingWindow window(printer, [&](PrintProgress& progress) {
         // Up, modal and centred, with its panel filling the client area, while printing.
         QVERIFY(shown != nullptr && shown->isVisible());
         QCOMPARE(QApplication::activeModalWidget(), shown);
@@ -210,9 +210,9 @@ void TestPrinting::cancelMidPrintStopsCleanly() {
     RecordingPrintModel printer;
     fixtures::Reporting reporting;
     const AppState s = Survey(400);
-    ui::Printing_Frm* window = nullptr;
+    ui::PrintingWindow* window = nullptr;
     AfterLines(printer, 300, [&window] { QTest::mouseClick(window->Cmd_Cancel, Qt::LeftButton); });
-    ui::Printing_Frm frm(printer, [&](PrintProgress& progress) {
+    ui::PrintingWindow frm(printer, [&](PrintProgress& progress) {
         PrintDocument(PrintWhat::SurveyForm, s, printer, reporting.reporter, progress, "today");
     });
     window = &frm;
@@ -231,14 +231,14 @@ void TestPrinting::closeRequestMidPrintIsRefusedAndCancels() {
     RecordingPrintModel printer;
     fixtures::Reporting reporting;
     const AppState s = Survey(400);
-    ui::Printing_Frm* window = nullptr;
+    ui::PrintingWindow* window = nullptr;
     bool refused = false;
     AfterLines(printer, 200, [&] {
         QCloseEvent request;
         QApplication::sendEvent(window, &request);
         refused = !request.isAccepted();
     });
-    ui::Printing_Frm frm(printer, [&](PrintProgress& progress) {
+    ui::PrintingWindow frm(printer, [&](PrintProgress& progress) {
         PrintDocument(PrintWhat::SurveyForm, s, printer, reporting.reporter, progress, "today");
     });
     window = &frm;
@@ -257,8 +257,8 @@ void TestPrinting::cancelledPdfLeavesNoFile() {
     fixtures::Reporting reporting;
     const AppState s = Survey(400);
     int lines = 0;
-    ui::Printing_Frm* window = nullptr;
-    ui::Printing_Frm frm(model, [&](PrintProgress& progress) {
+    ui::PrintingWindow* window = nullptr;
+    ui::PrintingWindow frm(model, [&](PrintProgress& progress) {
         model.SetBetweenLines([&] {
             if (++lines == 100) {
                 QTest::mouseClick(window->Cmd_Cancel, Qt::LeftButton);

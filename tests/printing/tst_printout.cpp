@@ -3,11 +3,11 @@
 // aborted job. The recording printer's characters are half an em wide and its lines 1.15 em
 // high, so the places below can be worked out by hand.
 
-#include "app/AppState.h"
+#include "core/survey/AppState.h"
 #include "fixtures/Fixtures.h"
-#include "printing/RecordingPrintModel.h"
-#include "printing/SurveyPrintout.h"
-#include "survey/Answers.h"
+#include "core/printing/RecordingPrintModel.h"
+#include "core/printing/SurveyPrintout.h"
+#include "core/survey/Answers.h"
 
 #include <algorithm>
 #include <QtTest>

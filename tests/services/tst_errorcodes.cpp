@@ -1,6 +1,6 @@
 #include "fixtures/Fixtures.h"
-#include "services/ErrorCodes.h"
-#include "services/OpenFiles.h"
+#include "core/services/ErrorCodes.h"
+#include "core/services/OpenFiles.h"
 
 #include <cerrno>
 #include <fcntl.h>

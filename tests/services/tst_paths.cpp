@@ -1,5 +1,5 @@
 #include "fixtures/Fixtures.h"
-#include "services/Paths.h"
+#include "core/services/Paths.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "services/SingleInstance.h"
+#include "gui/services/SingleInstance.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 #include "fixtures/Fixtures.h"
-#include "services/SystemInfo.h"
+#include "core/services/SystemInfo.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

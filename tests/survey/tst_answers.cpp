@@ -1,6 +1,6 @@
-#include "data/SurveyFile.h"
-#include "services/Busy.h"
-#include "survey/Answers.h"
+#include "core/data/SurveyFile.h"
+#include "core/services/Busy.h"
+#include "core/survey/Answers.h"
 
 #include <QtTest>
 

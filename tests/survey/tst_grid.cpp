@@ -1,11 +1,11 @@
 #include "fixtures/Windows.h"
-#include "services/HelpService.h"
-#include "survey/Answers.h"
-#include "survey/ChecklistGrid.h"
-#include "ui/kit/SSCheck.h"
-#include "ui/kit/SSCommand.h"
-#include "ui/kit/SSPanel.h"
-#include "ui/Twips.h"
+#include "gui/services/HelpService.h"
+#include "core/survey/Answers.h"
+#include "gui/windows/main/ChecklistGrid.h"
+#include "gui/kit/SSCheck.h"
+#include "gui/kit/SSCommand.h"
+#include "gui/kit/SSPanel.h"
+#include "gui/kit/Twips.h"
 
 #include <QAction>
 #include <QFrame>
@@ -22,7 +22,7 @@ using ui::TwipsGeometry;
 
 namespace {
 
-using Frm = ui::Interest_Spread_Frm;
+using Frm = ui::MainWindow;
 
 void Click(QWidget* w) {
     QTest::mouseClick(w, Qt::LeftButton);

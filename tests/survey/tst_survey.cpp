@@ -1,11 +1,11 @@
-#include "data/SurveyFile.h"
+#include "core/data/SurveyFile.h"
 #include "fixtures/Windows.h"
-#include "survey/Answers.h"
-#include "survey/SurveyCommands.h"
-#include "ui/About_Frm.h"
-#include "ui/kit/SSCheck.h"
-#include "ui/kit/SSCommand.h"
-#include "ui/PersonalInfo_Frm.h"
+#include "core/survey/Answers.h"
+#include "gui/windows/main/SurveyCommands.h"
+#include "gui/windows/about/AboutWindow.h"
+#include "gui/kit/SSCheck.h"
+#include "gui/kit/SSCommand.h"
+#include "gui/windows/personal/PersonalInfoWindow.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -21,7 +21,7 @@ using fixtures::Statements;
 
 namespace {
 
-using Frm = ui::Interest_Spread_Frm;
+using Frm = ui::MainWindow;
 
 constexpr int Count = 70;
 constexpr const char* SaveQuestion = "Current data has changed.  Do you wish to save it?";
@@ -283,7 +283,7 @@ void TestSurvey::newSurveyKeepsThePersonalDetails() {
 void TestSurvey::personalDetailsCountAsAChange() {
     MainWindowFixture f(Statements(Count));
     WhenModal([](QWidget* modal) {
-        auto* dialog = qobject_cast<ui::PersonalInfo_Frm*>(modal);
+        auto* dialog = qobject_cast<ui::PersonalInfoWindow*>(modal);
         QVERIFY(dialog != nullptr);
         dialog->Txt_NameAndAddress->setPlainText("Ann Smith\n1 High Street");
         QTest::keyClicks(dialog->Txt_OtherInformation[0], "Year 11");
@@ -306,7 +306,7 @@ void TestSurvey::aboutReturnsToTheGrid() {
     MainWindowFixture f(Statements(Count));
     Click(f.window->Chk_Unsure[1]);
     WhenModal([](QWidget* modal) {
-        QVERIFY(qobject_cast<ui::About_Frm*>(modal) != nullptr);
+        QVERIFY(qobject_cast<ui::AboutWindow*>(modal) != nullptr);
         QTest::keyClick(modal, Qt::Key_Escape);
     });
     f.window->Mnu_HAbout->trigger();

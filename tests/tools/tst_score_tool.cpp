@@ -1,7 +1,7 @@
 // tessaline-tool score run as a person would run it: a data file and a survey in, the job scores,
 // summary lines and listed titles out, and clear refusals of surveys and picks that do not fit.
 
-#include "data/SurveyFile.h"
+#include "core/data/SurveyFile.h"
 #include "fixtures/DataImage.h"
 #include "fixtures/Fixtures.h"
 #include "fixtures/ToolRun.h"

@@ -3,7 +3,7 @@
 
 #include "fixtures/Fixtures.h"
 #include "fixtures/ToolRun.h"
-#include "viewer/TitleEngine.h"
+#include "core/title/TitleEngine.h"
 
 #include <QDir>
 #include <QFileInfo>

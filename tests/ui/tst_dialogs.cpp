@@ -1,15 +1,15 @@
-#include "app/AppState.h"
+#include "core/survey/AppState.h"
 #include "fixtures/Windows.h"
-#include "services/Help.h"
-#include "services/QtFileDialogs.h"
-#include "services/SystemInfo.h"
-#include "survey/SurveyCommands.h"
-#include "ui/About_Frm.h"
-#include "ui/kit/SSCommand.h"
-#include "ui/kit/SSPanel.h"
-#include "ui/kit/Style.h"
-#include "ui/PersonalInfo_Frm.h"
-#include "ui/Twips.h"
+#include "core/services/Help.h"
+#include "gui/services/QtFileDialogs.h"
+#include "core/services/SystemInfo.h"
+#include "gui/windows/main/SurveyCommands.h"
+#include "gui/windows/about/AboutWindow.h"
+#include "gui/kit/SSCommand.h"
+#include "gui/kit/SSPanel.h"
+#include "gui/kit/Style.h"
+#include "gui/windows/personal/PersonalInfoWindow.h"
+#include "gui/kit/Twips.h"
 
 #include <functional>
 #include <memory>
@@ -218,7 +218,7 @@ private slots:
     void cancelledFileDialog();
 
 private:
-    std::unique_ptr<PersonalInfo_Frm> OpenPersonalInfo();
+    std::unique_ptr<PersonalInfoWindow> OpenPersonalInfo();
     AppState state;
     fixtures::RecordingHelp help;
 };
@@ -233,8 +233,8 @@ void TestDialogs::cleanup() {
     QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
 }
 
-std::unique_ptr<PersonalInfo_Frm> TestDialogs::OpenPersonalInfo() {
-    auto window = std::make_unique<PersonalInfo_Frm>(state, help);
+std::unique_ptr<PersonalInfoWindow> TestDialogs::OpenPersonalInfo() {
+    auto window = std::make_unique<PersonalInfoWindow>(state, help);
     if (!ShowActive(*window)) {
         return nullptr;
     }
@@ -262,9 +262,9 @@ void TestDialogs::windowFitsItsPanelAndIsCentred() {
     QFETCH(QSize, pixels);
     std::unique_ptr<QDialog> dialog;
     if (window == "About") {
-        dialog = std::make_unique<About_Frm>(Typical, nullptr);
+        dialog = std::make_unique<AboutWindow>(Typical, nullptr);
     } else {
-        dialog = std::make_unique<PersonalInfo_Frm>(state, help);
+        dialog = std::make_unique<PersonalInfoWindow>(state, help);
     }
     QVERIFY(ShowActive(*dialog));
     QCOMPARE(dialog->windowTitle(), title);
@@ -315,7 +315,7 @@ void TestDialogs::aboutShowsTheFiguresGiven() {
     QFETCH(QString, modeLine);
     QFETCH(QString, memoryLine);
     QFETCH(QString, resourcesLine);
-    About_Frm about(Info(version.toStdString(), static_cast<std::int16_t>(mode), memory,
+    AboutWindow about(Info(version.toStdString(), static_cast<std::int16_t>(mode), memory,
                          static_cast<std::int16_t>(resources)),
                     nullptr);
     QVERIFY(ShowActive(about));
@@ -334,7 +334,7 @@ void TestDialogs::aboutShowsTheFiguresGiven() {
 }
 
 void TestDialogs::aboutOnThisSystem() {
-    About_Frm about;
+    AboutWindow about;
     QVERIFY(ShowActive(about));
     QCOMPARE(about.Lbl_Resources->text(), QStringLiteral("N/A"));
     QVERIFY(about.Lbl_Memory->text().endsWith(" KB Free"));
@@ -358,7 +358,7 @@ void TestDialogs::aboutKeepsALongSystemNameOnThePanel() {
     QFETCH(QString, version);
     QFETCH(QString, shownStart);
     QFETCH(bool, cut);
-    About_Frm about(Info(version.toStdString(), 0, 2048, -1), nullptr);
+    AboutWindow about(Info(version.toStdString(), 0, 2048, -1), nullptr);
     QVERIFY(ShowActive(about));
     QLabel& mode = *about.Lbl_Mode;
     QVERIFY2(mode.text().startsWith(shownStart), qPrintable(mode.text()));
@@ -382,7 +382,7 @@ void TestDialogs::aboutCloses_data() {
 
 void TestDialogs::aboutCloses() {
     QFETCH(QString, how);
-    About_Frm about(Typical, nullptr);
+    AboutWindow about(Typical, nullptr);
     QVERIFY(ShowActive(about));
     QCOMPARE(about.property(HelpContextProperty).toInt(), 400);
     QCOMPARE(about.Cmd_Ok->property(HelpContextProperty).toInt(), 910);
@@ -398,7 +398,7 @@ void TestDialogs::aboutCloses() {
 }
 
 void TestDialogs::aboutDrawsItsTextUnclipped() {
-    About_Frm about(Info("Debian GNU/Linux 12 (bookworm)", 0, 7654321LL * 1024, -1), nullptr);
+    AboutWindow about(Info("Debian GNU/Linux 12 (bookworm)", 0, 7654321LL * 1024, -1), nullptr);
     QVERIFY(ShowActive(about));
     VerifyInsidePanel(about, *about.Panel_About);
     for (QLabel* label : about.Panel_About->findChildren<QLabel*>()) {

@@ -1,6 +1,6 @@
 #include "fixtures/Fixtures.h"
-#include "services/HelpService.h"
-#include "ui/HelpWindow.h"
+#include "gui/services/HelpService.h"
+#include "gui/windows/help/HelpWindow.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,9 +1,9 @@
-#include "ui/Art.h"
-#include "ui/kit/SSCheck.h"
-#include "ui/kit/SSCommand.h"
-#include "ui/kit/SSPanel.h"
-#include "ui/kit/Style.h"
-#include "ui/Twips.h"
+#include "gui/kit/Art.h"
+#include "gui/kit/SSCheck.h"
+#include "gui/kit/SSCommand.h"
+#include "gui/kit/SSPanel.h"
+#include "gui/kit/Style.h"
+#include "gui/kit/Twips.h"
 
 #include <algorithm>
 #include <cmath>

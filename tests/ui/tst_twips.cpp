@@ -1,4 +1,4 @@
-#include "ui/Twips.h"
+#include "gui/kit/Twips.h"
 
 #include <QtTest>
 

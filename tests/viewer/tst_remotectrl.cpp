@@ -1,21 +1,21 @@
-#include "data/DataFile.h"
+#include "core/data/DataFile.h"
 #include "fixtures/ViewerFixtures.h"
 #include "fixtures/Windows.h"
-#include "services/HelpService.h"
-#include "ui/About_Frm.h"
-#include "ui/kit/SSCheck.h"
-#include "ui/kit/SSCommand.h"
-#include "ui/kit/SSPanel.h"
-#include "ui/LikeBest_Frm.h"
-#include "ui/PersonalInfo_Frm.h"
-#include "ui/RemoteCtrl_FRM.h"
-#include "ui/Results_Frm.h"
-#include "ui/Twips.h"
-#include "viewer/JobSections.h"
-#include "viewer/RemoteControl.h"
-#include "viewer/runtime/ViewerRuntime.h"
-#include "viewer/runtime/ViewerWidget.h"
-#include "viewer/ViewerCommand.h"
+#include "gui/services/HelpService.h"
+#include "gui/windows/about/AboutWindow.h"
+#include "gui/kit/SSCheck.h"
+#include "gui/kit/SSCommand.h"
+#include "gui/kit/SSPanel.h"
+#include "gui/windows/summary/SummaryLayout.h"
+#include "gui/windows/personal/PersonalInfoWindow.h"
+#include "gui/windows/jobinfo/JobInformationLayout.h"
+#include "gui/windows/results/ResultsLayout.h"
+#include "gui/kit/Twips.h"
+#include "core/title/JobSections.h"
+#include "gui/windows/jobinfo/JobInformationWindow.h"
+#include "gui/viewer/ViewerRuntime.h"
+#include "gui/viewer/ViewerWidget.h"
+#include "core/title/ViewerCommand.h"
 
 #include <memory>
 #include <QAbstractItemView>
@@ -388,7 +388,7 @@ void TestRemoteCtrl::buttonsAndMenus() {
     r.window->Mnu_HContents->trigger();
     QCOMPARE(r.help.contents, 1);
     bool aboutShown = false;
-    When<ui::About_Frm>([&](ui::About_Frm& about) {
+    When<ui::AboutWindow>([&](ui::AboutWindow& about) {
         aboutShown = true;
         QTest::keyClick(&about, Qt::Key_Escape);
     });
@@ -641,11 +641,11 @@ void TestRemoteCtrl::helpContextsOfEveryWindow() {
     add("Results Cmd_Instructions", results.Cmd_Instructions, 440);
     add("Results Cmd_Print", results.Cmd_Print, 30);
 
-    ui::About_Frm about;
+    ui::AboutWindow about;
     add("About_Frm", &about, 400);
     add("About Cmd_Ok", about.Cmd_Ok, 910);
 
-    ui::PersonalInfo_Frm personal(f.state, f.help);
+    ui::PersonalInfoWindow personal(f.state, f.help);
     add("PersonalInfo Cmd_Close", personal.Cmd_Close, 520);
     add("PersonalInfo Cmd_Instructions", personal.Cmd_Instructions, 540);
     for (int i = 0; i < 4; ++i) {

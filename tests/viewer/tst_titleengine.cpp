@@ -1,5 +1,5 @@
 #include "fixtures/Fixtures.h"
-#include "viewer/TitleEngine.h"
+#include "core/title/TitleEngine.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

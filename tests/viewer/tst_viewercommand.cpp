@@ -1,4 +1,4 @@
-#include "viewer/ViewerCommand.h"
+#include "core/title/ViewerCommand.h"
 
 #include <QtTest>
 

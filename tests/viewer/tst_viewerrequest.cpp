@@ -1,6 +1,6 @@
-#include "viewer/runtime/ViewerNavigation.h"
-#include "viewer/runtime/ViewerNotes.h"
-#include "viewer/runtime/ViewerRequest.h"
+#include "core/viewer/ViewerNavigation.h"
+#include "core/viewer/ViewerNotes.h"
+#include "core/viewer/ViewerRequest.h"
 
 #include <QtTest>
 

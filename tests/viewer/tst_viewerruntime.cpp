@@ -1,10 +1,10 @@
 #include "fixtures/Fixtures.h"
 #include "fixtures/ViewerFixtures.h"
-#include "ui/HelpWindow.h"
-#include "viewer/runtime/ViewerRuntime.h"
-#include "viewer/runtime/ViewerWidget.h"
-#include "viewer/TitleEngine.h"
-#include "viewer/ViewerCommand.h"
+#include "gui/windows/help/HelpWindow.h"
+#include "gui/viewer/ViewerRuntime.h"
+#include "gui/viewer/ViewerWidget.h"
+#include "core/title/TitleEngine.h"
+#include "core/title/ViewerCommand.h"
 
 #include <memory>
 #include <QApplication>

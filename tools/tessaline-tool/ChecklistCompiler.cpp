@@ -1,8 +1,8 @@
 #include "ChecklistCompiler.h"
 
-#include "data/AnsiText.h"
-#include "data/ByteIo.h"
-#include "data/DataModel.h"
+#include "core/data/AnsiText.h"
+#include "core/data/ByteIo.h"
+#include "core/data/DataModel.h"
 #include "Text.h"
 #include "TextWidth.h"
 

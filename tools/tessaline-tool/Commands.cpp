@@ -2,8 +2,8 @@
 
 #include "Args.h"
 #include "ChecklistCompiler.h"
-#include "data/DataFile.h"
-#include "data/SurveyFile.h"
+#include "core/data/DataFile.h"
+#include "core/data/SurveyFile.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,19 +1,19 @@
 // print: a survey printed into a PDF file by the program's own printing code, as the survey form
 // (with the results when lines are picked) or the results alone.
 
-#include "app/AppState.h"
+#include "core/survey/AppState.h"
 #include "Args.h"
 #include "Commands.h"
-#include "data/DataFile.h"
-#include "data/SurveyFile.h"
-#include "evaluation/Scoring.h"
-#include "printing/PrintCommands.h"
-#include "printing/QtPrintDialogs.h"
-#include "printing/QtPrintModel.h"
-#include "printing/SurveyPrintout.h"
+#include "core/data/DataFile.h"
+#include "core/data/SurveyFile.h"
+#include "core/scoring/Scoring.h"
+#include "gui/windows/printing/PrintCommands.h"
+#include "gui/printing/QtPrintDialogs.h"
+#include "gui/printing/QtPrintModel.h"
+#include "core/printing/SurveyPrintout.h"
 #include "ScoredSurvey.h"
-#include "services/Messages.h"
-#include "survey/Answers.h"
+#include "core/services/Messages.h"
+#include "core/survey/Answers.h"
 
 #include <charconv>
 #include <iostream>

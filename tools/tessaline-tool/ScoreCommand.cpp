@@ -1,15 +1,15 @@
 // score: a survey evaluated against a data file as the program does it, for a counsellor or a
 // script: the job scores, the summary lines and, for the lines picked, the job titles.
 
-#include "app/AppState.h"
+#include "core/survey/AppState.h"
 #include "Args.h"
 #include "Commands.h"
-#include "data/DataFile.h"
-#include "data/SurveyFile.h"
-#include "evaluation/Scoring.h"
+#include "core/data/DataFile.h"
+#include "core/data/SurveyFile.h"
+#include "core/scoring/Scoring.h"
 #include "ScoredSurvey.h"
-#include "services/Messages.h"
-#include "survey/Answers.h"
+#include "core/services/Messages.h"
+#include "core/survey/Answers.h"
 
 #include <charconv>
 #include <cstdio>

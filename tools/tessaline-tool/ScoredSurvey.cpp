@@ -1,10 +1,10 @@
 #include "ScoredSurvey.h"
 
 #include "Commands.h"
-#include "data/DataFile.h"
-#include "data/SurveyFile.h"
-#include "evaluation/Scoring.h"
-#include "survey/Answers.h"
+#include "core/data/DataFile.h"
+#include "core/data/SurveyFile.h"
+#include "core/scoring/Scoring.h"
+#include "core/survey/Answers.h"
 
 #include <charconv>
 #include <iostream>

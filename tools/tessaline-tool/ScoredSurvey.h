@@ -2,9 +2,9 @@
 // A survey loaded and scored as the program does it, shared by the commands that report on it
 // and print it.
 
-#include "app/AppState.h"
+#include "core/survey/AppState.h"
 #include "Args.h"
-#include "services/Messages.h"
+#include "core/services/Messages.h"
 
 #include <optional>
 #include <string>

@@ -3,7 +3,7 @@
 #include "Args.h"
 #include "Commands.h"
 #include "TitleCompiler.h"
-#include "viewer/TitleEngine.h"
+#include "core/title/TitleEngine.h"
 
 #include <cstdio>
 #include <filesystem>

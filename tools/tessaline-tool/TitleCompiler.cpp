@@ -1,6 +1,6 @@
 #include "TitleCompiler.h"
 
-#include "data/AnsiText.h"
+#include "core/data/AnsiText.h"
 #include "Text.h"
 
 #include <algorithm>

@@ -9,8 +9,8 @@
 // JobSections as "## " headings, in that order.
 
 #include "ChecklistCompiler.h"
-#include "viewer/JobSections.h"
-#include "viewer/TitleEngine.h"
+#include "core/title/JobSections.h"
+#include "core/title/TitleEngine.h"
 
 #include <array>
 #include <filesystem>

@@ -1,0 +1,45 @@
+#pragma once
+// Reading "Wendlar.DAT": the header and activity table at start-up, job texts and the job-group
+// table on demand. Each call opens and closes the file; a failure is an error code, and the
+// reporting variants run it through the retry protocol.
+
+#include "core/data/ByteIo.h"
+#include "core/data/DataModel.h"
+#include "core/services/ErrorCodes.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tessaline {
+
+inline constexpr std::string_view DataFileName = "Wendlar.DAT";
+
+// One attempt each; `out` is only written on success.
+ErrorCode ReadDataFile(const std::string& path, DataFileContents& out);
+ErrorCode ParseDataFile(ByteSource& source, std::int64_t fileSize, DataFileContents& out);
+ErrorCode ReadJobTextAt(const std::string& path, std::int32_t jobRef, std::string& text);
+ErrorCode ReadJobGroupTable(const std::string& path, std::int32_t tablePos, std::int16_t count,
+                            std::vector<JobGroupEntry>& groups);
+ErrorCode ReadGroupJobs(const std::string& path, std::int32_t posAfterName,
+                        std::vector<RelatedJob>& jobs);
+// The same on any source (tests and the fuzz targets).
+ErrorCode ParseJobGroupTable(ByteSource& source, std::int32_t tablePos, std::int16_t count,
+                             std::vector<JobGroupEntry>& groups);
+ErrorCode ParseGroupJobs(ByteSource& source, std::int32_t posAfterName,
+                         std::vector<RelatedJob>& jobs);
+ErrorCode ParseJobText(ByteSource& source, std::int32_t jobRef, std::string& text);
+
+// With the retry protocol; false (and nothing written) when the person gives up.
+bool LoadDataFile(ErrorReporter& reporter, const std::string& path, DataFileContents& out);
+// The empty string when the text cannot be read.
+std::string ReadJobText(ErrorReporter& reporter, const std::string& path, std::int32_t jobRef);
+bool LoadJobGroups(ErrorReporter& reporter, const std::string& path, std::int32_t tablePos,
+                   std::int16_t count, std::vector<JobGroupEntry>& groups);
+bool LoadGroupJobs(ErrorReporter& reporter, const std::string& path, std::int32_t posAfterName,
+                   std::vector<RelatedJob>& jobs);
+
+// The first bar ends the title, the second ends the topic; the rest is the group.
+JobTextFields SplitJobText(std::string_view text);
+
+} // namespace tessaline

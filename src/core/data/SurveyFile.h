@@ -1,0 +1,62 @@
+#pragma once
+// The ".ITC" survey file: an answer count, one answer code per activity, and the four strings of
+// the personal details. Saving never shortens the file (the old tail stays), is crash-safe, and
+// holds a lock on the file for the whole operation.
+
+#include "core/data/ByteIo.h"
+#include "core/data/DataModel.h"
+#include "core/services/ErrorCodes.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tessaline {
+
+namespace AnswerCode {
+inline constexpr std::int16_t Like = 1;
+inline constexpr std::int16_t Unsure = 2;
+inline constexpr std::int16_t Dislike = 3;
+inline constexpr std::int16_t None = 4;
+} // namespace AnswerCode
+
+using PersonalDetails = std::array<std::string, 4>; // UTF-8
+
+struct SurveyContents {
+    std::int16_t AnswerCount = 0;
+    std::vector<std::int16_t> Codes; // as stored, possibly fewer than AnswerCount
+    PersonalDetails PersonalInfo;
+    bool EndedEarly = false; // the file ended before every answer and string was read
+    bool NegativeLength = false;
+};
+
+std::int16_t EncodeAnswer(float value);
+// A code outside 1..4 takes the value decoded for the previous entry (0 for the first).
+std::vector<float> DecodeAnswers(std::span<const std::int16_t> codes);
+
+// Reads what there is; a file that ends early or holds a negative length is flagged, not an error.
+void ParseSurvey(ByteSource& source, SurveyContents& out);
+ErrorCode ReadSurveyFile(const std::string& path, SurveyContents& out);
+
+// The byte image the format defines. Fails with Err::TextTooLong when a string does not fit its
+// 16-bit length, or Err::Overflow for more than 32767 answers.
+ErrorCode BuildSurveyImage(std::span<const std::int16_t> codes, const PersonalDetails& info,
+                           std::string& image);
+
+// Points where a save can be made to fail in tests.
+enum class SaveStage { CreateTemporary, Write, Flush, Rename };
+using SaveFaultHook = std::function<ErrorCode(SaveStage)>;
+
+// Writes the image over the file at path: the old bytes after the image stay, the result goes to
+// a temporary beside it and is renamed into place. On failure the old file is unchanged.
+ErrorCode WriteSurveyImage(const std::string& path, std::string_view image,
+                           const SaveFaultHook& fault = {});
+
+ErrorCode WriteSurveyFile(const std::string& path, std::span<const std::int16_t> codes,
+                          const PersonalDetails& info, const SaveFaultHook& fault = {});
+
+} // namespace tessaline

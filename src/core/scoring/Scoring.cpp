@@ -1,0 +1,748 @@
+#include "core/scoring/Scoring.h"
+
+#include "core/survey/AppState.h"
+#include "core/data/AnsiText.h"
+#include "core/data/DataFile.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <limits>
+#include <numeric>
+#include <string_view>
+#include <unordered_map>
+
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
+namespace tessaline {
+namespace {
+
+// A link's rank is a bit of a 32-bit mask.
+static_assert(MaxLinks <= (1 << ScoringIndex::RankBits) && MaxLinks <= 32);
+
+// A full record is a subscript error; the check is the step that Retry repeats, so giving up
+// leaves every record within its capacity.
+bool RoomFor(ErrorReporter& reporter, const std::int16_t& used, int capacity) {
+    return RunWithRetry(reporter, [&] { return used < capacity ? Err::None : Err::Subscript; });
+}
+
+bool RoomFor(ErrorReporter& reporter, const std::size_t& used, std::size_t capacity) {
+    return RunWithRetry(reporter, [&] { return used < capacity ? Err::None : Err::Subscript; });
+}
+
+void ResetEntry(ActivityRecord& entry) {
+    entry.LinkCount = 0;
+    entry.JobRef.fill(0);
+    entry.LinkScore.fill(0.0F);
+    entry.Marked = 0.0F;
+}
+
+// Steps 3 to 5 of the summary: one selection row per entry, the marked ones first in order.
+bool FinishSummary(std::span<const ActivityRecord> summaryActivities,
+                   std::vector<SummarySelectionRow>& selection, int& markedCount) {
+    selection.assign(summaryActivities.size(), SummarySelectionRow{});
+    markedCount = 0;
+    for (std::size_t i = 0; i < summaryActivities.size(); ++i) {
+        if (summaryActivities[i].Marked != 0.0F) {
+            selection[static_cast<std::size_t>(markedCount)].Activity =
+                static_cast<std::int16_t>(i + 1);
+            ++markedCount;
+        }
+    }
+    return markedCount > 0;
+}
+
+int LinksOf(const ActivityRecord& a) {
+    return std::clamp<int>(a.LinkCount, 0, MaxLinks);
+}
+
+// An index made for another table is not trusted; the step then numbers this one itself.
+bool Fits(const ScoringIndex& index, std::span<const ActivityRecord> activities) {
+    const std::size_t count = activities.size();
+    const auto jobs = static_cast<std::size_t>(index.JobCount);
+    const auto texts = static_cast<std::size_t>(index.TextCount);
+    return index.ActivityCount == count && index.LinkJob.size() == count * MaxLinks &&
+           index.TextNumber.size() == count && index.LinkRank.size() == count * MaxLinks &&
+           index.RankJob.size() == count * MaxLinks && index.JobRefOf.size() == jobs &&
+           index.JobLinkStart.size() == jobs + 1 && index.TextActivityStart.size() == texts + 1 &&
+           index.TextActivities.size() == count && index.TextStart.size() == texts + 1 &&
+           (!index.Narrow || (index.LinkJob16.size() == count * MaxLinks &&
+                              index.RankJob16.size() == count * MaxLinks));
+}
+
+// The job numbers in the narrowest form the index holds, so the passes read less.
+template <typename Job> const Job* LinkJobs(const ScoringIndex& index) {
+    if constexpr (sizeof(Job) == sizeof(std::uint16_t)) {
+        return index.LinkJob16.data();
+    } else {
+        return index.LinkJob.data();
+    }
+}
+
+template <typename Job> const Job* RankJobs(const ScoringIndex& index) {
+    if constexpr (sizeof(Job) == sizeof(std::uint16_t)) {
+        return index.RankJob16.data();
+    } else {
+        return index.RankJob.data();
+    }
+}
+
+// Fetched ahead when reading records in an order no prefetcher can guess.
+void Prefetch(const void* address) {
+    __builtin_prefetch(address);
+}
+
+// The links of an activity that hold an answer, a bit per link.
+std::uint32_t AnsweredLinks(const ActivityRecord& a, int links) {
+    std::uint32_t mask = 0;
+#if defined(__SSE2__)
+    static_assert(MaxLinks % 4 == 0);
+    const __m128 none = _mm_set1_ps(AnswerNone);
+    for (int j = 0; j < MaxLinks; j += 4) {
+        // Not-equal holds for NaN too, as the scalar comparison does.
+        const __m128 four = _mm_loadu_ps(a.LinkScore.data() + j);
+        mask |= static_cast<std::uint32_t>(_mm_movemask_ps(_mm_cmpneq_ps(four, none))) << j;
+    }
+#else
+    for (int j = 0; j < MaxLinks; ++j) {
+        mask |= static_cast<std::uint32_t>(a.LinkScore[static_cast<std::size_t>(j)] != AnswerNone)
+                << j;
+    }
+#endif
+    return mask & ((1U << links) - 1U);
+}
+
+// The tallies in two passes: the sums per job in checklist order, then each tally written whole,
+// in tally order, from the links of its job. Filling tallies in the order of the checklist would
+// touch them all over for every activity. False when a job collects more answers than a tally
+// holds; the link-by-link path then starts again and reports it.
+template <typename Job>
+bool TallyByJob(std::span<const ActivityRecord> activities, const ScoringIndex& index,
+                std::vector<JobTally>& tallies) {
+    ScoringWork& work = index.Work;
+    work.HaveBuilt = false;
+    work.Sums.assign(static_cast<std::size_t>(index.JobCount), ScoringWork::JobSum{});
+    work.JobOfTally.resize(static_cast<std::size_t>(index.JobCount));
+    work.Answered.resize(activities.size());
+    work.FirstTally.resize(activities.size());
+    ScoringWork::JobSum* const sums = work.Sums.data();
+    std::int32_t* const jobOfTally = work.JobOfTally.data();
+    const std::int32_t* const jobRefOf = index.JobRefOf.data();
+    std::int32_t n = 0;
+    std::int32_t lastJob = -1;
+    bool inJobOrder = true;
+    for (std::size_t i = 0; i < activities.size(); ++i) {
+        const ActivityRecord& a = activities[i];
+        const Job* jobs = LinkJobs<Job>(index) + i * MaxLinks;
+        const int links = LinksOf(a);
+        const std::uint32_t all = (1U << links) - 1U;
+        const std::uint32_t answeredLinks = AnsweredLinks(a, links);
+        std::int32_t first = std::numeric_limits<std::int32_t>::max();
+        const auto take = [&](int j) {
+            const auto job = static_cast<std::int32_t>(jobs[j]);
+            ScoringWork::JobSum& sum = sums[job];
+            if (sum.Tally < 0) [[unlikely]] {
+                sum.Tally = n;
+                sum.JobRef = jobRefOf[job];
+                jobOfTally[n++] = job;
+                inJobOrder = inJobOrder && job > lastJob;
+                lastJob = job;
+            }
+            // 0 + answer is the answer itself: the first answer needs no case of its own.
+            sum.Score += a.LinkScore[static_cast<std::size_t>(j)];
+            ++sum.Count;
+            first = std::min(first, sum.Tally);
+        };
+        std::uint32_t answered = 0;
+        if (answeredLinks == all) {
+            // Ranks order the links, so all links answered is all ranks answered.
+            answered = all;
+            for (int j = 0; j < links; ++j) {
+                take(j);
+            }
+        } else {
+            const std::uint8_t* ranks = index.LinkRank.data() + i * MaxLinks;
+            for (std::uint32_t marks = answeredLinks; marks != 0; marks &= marks - 1) {
+                const int j = std::countr_zero(marks);
+                answered |= 1U << ranks[j];
+                take(j);
+            }
+        }
+        work.Answered[i] = answered;
+        work.FirstTally[i] = first;
+    }
+    const auto count = static_cast<std::size_t>(n);
+    tallies.resize(count);
+    const std::uint32_t* const jobLinks = index.JobLinks.data();
+    const std::int32_t* const linkStart = index.JobLinkStart.data();
+    const bool numbered = index.JobContributors.size() == index.JobLinks.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        const auto job = static_cast<std::size_t>(jobOfTally[k]);
+        const ScoringWork::JobSum& sum = sums[job];
+        if (sum.Count > MaxContributors) {
+            return false;
+        }
+        JobTally& t = tallies[k];
+        t.Contributors.fill(0);
+        const auto from = static_cast<std::size_t>(linkStart[job]);
+        const auto to = static_cast<std::size_t>(linkStart[job + 1]);
+        if (numbered && to - from == static_cast<std::size_t>(sum.Count)) {
+            // Every link of the job answered: its contributors are its links' activities.
+            std::copy_n(index.JobContributors.data() + from, to - from, t.Contributors.begin());
+        } else {
+            std::size_t c = 0;
+            for (std::size_t q = from; q < to; ++q) {
+                const std::uint32_t at = jobLinks[q];
+                const std::uint32_t i = at >> ScoringIndex::RankBits;
+                if (((work.Answered[i] >> (at & ScoringIndex::RankMask)) & 1U) != 0) {
+                    t.Contributors[c++] = static_cast<std::int16_t>(i + 1);
+                }
+            }
+        }
+        t.ContributorCount = static_cast<std::int16_t>(sum.Count);
+        t.JobRef = sum.JobRef;
+        t.Score = sum.Score;
+    }
+    work.TallyCount = count;
+    work.InJobOrder = inJobOrder;
+    work.HaveBuilt = true;
+    return true;
+}
+
+// Tally numbers by first meeting, one link at a time; the path that reports a full tally.
+bool TallyByLink(ErrorReporter& reporter, std::span<const ActivityRecord> activities,
+                 const ScoringIndex& index, std::vector<JobTally>& tallies) {
+    tallies.clear();
+    // Where each job's tally stands, or -1 before the job is first met.
+    std::vector<std::int32_t> slot(static_cast<std::size_t>(index.JobCount), -1);
+    for (std::size_t i = 0; i < activities.size(); ++i) {
+        const ActivityRecord& a = activities[i];
+        const std::int32_t* jobs = index.LinkJob.data() + i * MaxLinks;
+        const auto number = static_cast<std::int16_t>(i + 1);
+        const int links = LinksOf(a);
+        for (int j = 0; j < links; ++j) {
+            const float answer = a.LinkScore[static_cast<std::size_t>(j)];
+            if (answer == AnswerNone) {
+                continue;
+            }
+            std::int32_t& s = slot[static_cast<std::size_t>(jobs[j])];
+            if (s < 0) {
+                s = static_cast<std::int32_t>(tallies.size());
+                JobTally& t = tallies.emplace_back();
+                t.JobRef = a.JobRef[static_cast<std::size_t>(j)];
+                t.Score = answer;
+                t.Contributors[0] = number;
+                t.ContributorCount = 1;
+                continue;
+            }
+            JobTally& t = tallies[static_cast<std::size_t>(s)];
+            if (t.ContributorCount >= MaxContributors &&
+                !RoomFor(reporter, t.ContributorCount, MaxContributors)) {
+                return false;
+            }
+            t.Contributors[static_cast<std::size_t>(t.ContributorCount++)] = number;
+            t.Score += answer;
+        }
+    }
+    return true;
+}
+
+// Into the room a reused entry already has, without the general replace.
+void CopyText(StoredText& to, std::string_view from) {
+    if (to.size() == from.size()) {
+        std::memcpy(to.data(), from.data(), from.size());
+    } else {
+        to.assign(from);
+    }
+}
+
+// The places past an entry's c jobs cleared and its count and mark set.
+void FinishEntry(ActivityRecord& entry, std::size_t c, bool marked) {
+    std::fill(entry.JobRef.begin() + static_cast<std::ptrdiff_t>(c), entry.JobRef.end(), 0);
+    std::fill(entry.LinkScore.begin() + static_cast<std::ptrdiff_t>(c), entry.LinkScore.end(),
+              0.0F);
+    entry.LinkCount = static_cast<std::int16_t>(c);
+    entry.Marked = marked ? -1.0F : 0.0F;
+}
+
+// Whether these are the tallies the last tally pass built with this index, in every field the
+// summary reads; spare contributor places do not count.
+bool SameAsBuilt(const ScoringIndex& index, std::span<const JobTally> tallies) {
+    const ScoringWork& work = index.Work;
+    if (!work.HaveBuilt || work.TallyCount != tallies.size()) {
+        return false;
+    }
+    const bool numbered = index.JobContributors.size() == index.JobLinks.size();
+    for (std::size_t k = 0; k < tallies.size(); ++k) {
+        const JobTally& t = tallies[k];
+        const auto job = static_cast<std::size_t>(work.JobOfTally[k]);
+        const ScoringWork::JobSum& sum = work.Sums[job];
+        if (t.JobRef != sum.JobRef ||
+            std::bit_cast<std::uint32_t>(t.Score) != std::bit_cast<std::uint32_t>(sum.Score) ||
+            t.ContributorCount != sum.Count) {
+            return false;
+        }
+        const auto from = static_cast<std::size_t>(index.JobLinkStart[job]);
+        const auto to = static_cast<std::size_t>(index.JobLinkStart[job + 1]);
+        const auto used = static_cast<std::size_t>(sum.Count);
+        if (numbered && to - from == used) {
+            if (std::memcmp(t.Contributors.data(), index.JobContributors.data() + from,
+                            used * sizeof(std::int16_t)) != 0) {
+                return false;
+            }
+            continue;
+        }
+        std::size_t c = 0;
+        for (std::size_t q = from; q < to; ++q) {
+            const std::uint32_t at = index.JobLinks[q];
+            const std::uint32_t i = at >> ScoringIndex::RankBits;
+            if (((work.Answered[i] >> (at & ScoringIndex::RankMask)) & 1U) != 0 &&
+                t.Contributors[c++] != static_cast<std::int16_t>(i + 1)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The summary entry by entry, from what the tally passes left behind: which links of each
+// activity were answered and the first tally each activity reached. The texts' first tallies
+// give the order of the entries, and each entry is written whole from its activities' answered
+// links, which the index keeps in job order. False, with nothing written, when the tallies are
+// not exactly the ones last built with this index or an entry would collect more jobs than it
+// holds; the tally-by-tally path then takes over.
+template <typename Job>
+bool SummaryByEntry(std::span<const ActivityRecord> activities, const ScoringIndex& index,
+                    std::span<const JobTally> tallies,
+                    std::vector<ActivityRecord>& summaryActivities,
+                    std::vector<SummarySelectionRow>& selection, int& markedCount) {
+    ScoringWork& work = index.Work;
+    if (work.Answered.size() != activities.size() || !SameAsBuilt(index, tallies)) {
+        return false;
+    }
+    const std::size_t count = activities.size();
+    const bool sharedTexts = static_cast<std::size_t>(index.TextCount) < count;
+    // An entry's key: the first tally that reaches its text, then the first activity of the
+    // text in that tally. Only a shared text can collect more jobs than an entry holds.
+    if (sharedTexts) {
+        const auto texts = static_cast<std::size_t>(index.TextCount);
+        work.TextFirst.assign(texts, -1);
+        work.TextLinks.assign(texts, 0);
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint32_t answered = work.Answered[i];
+            if (answered == 0) {
+                continue;
+            }
+            const auto text = static_cast<std::size_t>(index.TextNumber[i]);
+            work.TextLinks[text] += std::popcount(answered);
+            if (work.TextLinks[text] > MaxLinks) {
+                return false;
+            }
+            std::int32_t& first = work.TextFirst[text];
+            if (first < 0 ||
+                work.FirstTally[i] < work.FirstTally[static_cast<std::size_t>(first)]) {
+                first = static_cast<std::int32_t>(i);
+            }
+        }
+    }
+    const auto isEntry = [&](std::size_t i) {
+        return work.Answered[i] != 0 &&
+               (!sharedTexts || work.TextFirst[static_cast<std::size_t>(index.TextNumber[i])] ==
+                                    static_cast<std::int32_t>(i));
+    };
+    // Counted into place by first tally; activities are visited in order, which settles ties.
+    work.Place.assign(tallies.size() + 1, 0);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (isEntry(i)) {
+            ++work.Place[static_cast<std::size_t>(work.FirstTally[i]) + 1];
+        }
+    }
+    std::partial_sum(work.Place.begin(), work.Place.end(), work.Place.begin());
+    const auto entries = static_cast<std::size_t>(work.Place.back());
+    work.EntryFirst.resize(entries);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (isEntry(i)) {
+            work.EntryFirst[static_cast<std::size_t>(
+                work.Place[static_cast<std::size_t>(work.FirstTally[i])]++)] =
+                static_cast<std::int32_t>(i);
+        }
+    }
+
+    if (summaryActivities.size() < entries) {
+        summaryActivities.resize(entries);
+    }
+    selection.assign(entries, SummarySelectionRow{});
+    markedCount = 0;
+    // Each entry's activity, its text and its jobs lie anywhere in tables larger than the caches.
+    constexpr std::size_t Ahead = 48;
+    const Job* rankJob = RankJobs<Job>(index);
+    const ScoringWork::JobSum* const sums = work.Sums.data();
+    const std::uint32_t* const answeredOf = work.Answered.data();
+    const std::int32_t* const entryFirst = work.EntryFirst.data();
+    for (std::size_t e = 0; e < entries; ++e) {
+        if (e + Ahead < entries) {
+            const auto i = static_cast<std::size_t>(entryFirst[e + Ahead]);
+            const auto text = static_cast<std::size_t>(index.TextNumber[i]);
+            Prefetch(index.TextChars.data() + index.TextStart[text]);
+            Prefetch(rankJob + i * MaxLinks);
+            Prefetch(rankJob + i * MaxLinks + MaxLinks - 1);
+        }
+        const auto first = static_cast<std::size_t>(entryFirst[e]);
+        ActivityRecord& entry = summaryActivities[e];
+        const auto text = static_cast<std::size_t>(index.TextNumber[first]);
+        CopyText(entry.Text, std::string_view(index.TextChars)
+                                 .substr(index.TextStart[text],
+                                         index.TextStart[text + 1] - index.TextStart[text]));
+        std::size_t c = 0;
+        if (work.InJobOrder && !sharedTexts) {
+            // The common case: one activity's answered links, already in tally order.
+            const Job* byRank = rankJob + first * MaxLinks;
+            bool marked = false;
+            for (std::uint32_t marks = answeredOf[first]; marks != 0; marks &= marks - 1) {
+                const ScoringWork::JobSum& sum = sums[byRank[std::countr_zero(marks)]];
+                entry.JobRef[c] = sum.JobRef;
+                entry.LinkScore[c] = sum.Score;
+                marked |= sum.Score > ListedAbove;
+                ++c;
+            }
+            FinishEntry(entry, c, marked);
+            if (marked) {
+                selection[static_cast<std::size_t>(markedCount++)].Activity =
+                    static_cast<std::int16_t>(e + 1);
+            }
+            continue;
+        }
+        std::array<std::int32_t, MaxLinks> jobs{};
+        const auto gather = [&](std::size_t i) {
+            const Job* byRank = rankJob + i * MaxLinks;
+            for (std::uint32_t marks = work.Answered[i]; marks != 0; marks &= marks - 1) {
+                jobs[c++] = static_cast<std::int32_t>(byRank[std::countr_zero(marks)]);
+            }
+        };
+        // Jobs taken in job order are in tally order too when the tallies are.
+        bool sorted = work.InJobOrder;
+        if (!sharedTexts) {
+            gather(first);
+        } else {
+            const auto text = static_cast<std::size_t>(index.TextNumber[first]);
+            const auto from = static_cast<std::size_t>(index.TextActivityStart[text]);
+            const auto to = static_cast<std::size_t>(index.TextActivityStart[text + 1]);
+            for (std::size_t x = from; x < to; ++x) {
+                gather(static_cast<std::size_t>(index.TextActivities[x]));
+            }
+            sorted = sorted && to - from == 1;
+        }
+        const auto tallyOf = [&](std::int32_t job) {
+            return work.Sums[static_cast<std::size_t>(job)].Tally;
+        };
+        if (!sorted) {
+            // At most twenty, mostly in order already.
+            for (std::size_t x = 1; x < c; ++x) {
+                const std::int32_t job = jobs[x];
+                std::size_t y = x;
+                for (; y > 0 && tallyOf(jobs[y - 1]) > tallyOf(job); --y) {
+                    jobs[y] = jobs[y - 1];
+                }
+                jobs[y] = job;
+            }
+        }
+        bool marked = false;
+        for (std::size_t x = 0; x < c; ++x) {
+            const ScoringWork::JobSum& sum = sums[static_cast<std::size_t>(jobs[x])];
+            entry.JobRef[x] = sum.JobRef;
+            entry.LinkScore[x] = sum.Score;
+            marked |= sum.Score > ListedAbove;
+        }
+        FinishEntry(entry, c, marked);
+        if (marked) {
+            selection[static_cast<std::size_t>(markedCount++)].Activity =
+                static_cast<std::int16_t>(e + 1);
+        }
+    }
+    summaryActivities.resize(entries);
+    return true;
+}
+
+} // namespace
+
+ScoringIndex IndexActivities(std::span<const ActivityRecord> activities) {
+    ScoringIndex index;
+    const std::size_t count = activities.size();
+    index.ActivityCount = count;
+    index.LinkJob.assign(count * MaxLinks, -1);
+    index.TextNumber.resize(count);
+    std::unordered_map<std::int32_t, std::int32_t> jobs;
+    std::unordered_map<std::string_view, std::int32_t> texts;
+    jobs.reserve(count);
+    texts.reserve(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        const ActivityRecord& a = activities[k];
+        for (int j = 0; j < LinksOf(a); ++j) {
+            const std::int32_t ref = a.JobRef[static_cast<std::size_t>(j)];
+            const auto [it, added] = jobs.try_emplace(ref, index.JobCount);
+            if (added) {
+                ++index.JobCount;
+                index.JobRefOf.push_back(ref);
+            }
+            index.LinkJob[k * MaxLinks + static_cast<std::size_t>(j)] = it->second;
+        }
+        const auto [it, added] = texts.try_emplace(std::string_view(a.Text), index.TextCount);
+        index.TextCount += added ? 1 : 0;
+        index.TextNumber[k] = it->second;
+    }
+
+    index.LinkRank.assign(count * MaxLinks, 0);
+    index.RankJob.assign(count * MaxLinks, -1);
+    std::vector<std::int32_t> perJob(static_cast<std::size_t>(index.JobCount) + 1, 0);
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::int32_t* job = index.LinkJob.data() + k * MaxLinks;
+        const int links = LinksOf(activities[k]);
+        std::array<std::uint8_t, MaxLinks> order{};
+        std::iota(order.begin(), order.begin() + links, std::uint8_t{0});
+        std::stable_sort(order.begin(), order.begin() + links,
+                         [&](std::uint8_t x, std::uint8_t y) { return job[x] < job[y]; });
+        for (int r = 0; r < links; ++r) {
+            const std::size_t j = order[static_cast<std::size_t>(r)];
+            index.LinkRank[k * MaxLinks + j] = static_cast<std::uint8_t>(r);
+            index.RankJob[k * MaxLinks + static_cast<std::size_t>(r)] = job[j];
+            ++perJob[static_cast<std::size_t>(job[j]) + 1];
+        }
+    }
+    std::partial_sum(perJob.begin(), perJob.end(), perJob.begin());
+    index.JobLinkStart = perJob;
+    index.JobLinks.resize(static_cast<std::size_t>(perJob.back()));
+    for (std::size_t k = 0; k < count; ++k) {
+        for (int r = 0; r < LinksOf(activities[k]); ++r) {
+            const std::int32_t job = index.RankJob[k * MaxLinks + static_cast<std::size_t>(r)];
+            index.JobLinks[static_cast<std::size_t>(perJob[static_cast<std::size_t>(job)]++)] =
+                static_cast<std::uint32_t>(k << ScoringIndex::RankBits |
+                                           static_cast<std::size_t>(r));
+        }
+    }
+    if (count <= static_cast<std::size_t>(std::numeric_limits<std::int16_t>::max())) {
+        index.JobContributors.resize(index.JobLinks.size());
+        std::transform(index.JobLinks.begin(), index.JobLinks.end(), index.JobContributors.begin(),
+                       [](std::uint32_t at) {
+                           return static_cast<std::int16_t>((at >> ScoringIndex::RankBits) + 1);
+                       });
+    }
+
+    std::vector<std::int32_t> perText(static_cast<std::size_t>(index.TextCount) + 1, 0);
+    for (const std::int32_t t : index.TextNumber) {
+        ++perText[static_cast<std::size_t>(t) + 1];
+    }
+    std::partial_sum(perText.begin(), perText.end(), perText.begin());
+    index.TextActivityStart = perText;
+    index.TextActivities.resize(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        index.TextActivities[static_cast<std::size_t>(
+            perText[static_cast<std::size_t>(index.TextNumber[k])]++)] =
+            static_cast<std::int32_t>(k);
+    }
+
+    index.TextStart.assign(static_cast<std::size_t>(index.TextCount) + 1, 0);
+    for (std::size_t t = 0; t < static_cast<std::size_t>(index.TextCount); ++t) {
+        const auto first = static_cast<std::size_t>(
+            index.TextActivities[static_cast<std::size_t>(index.TextActivityStart[t])]);
+        index.TextStart[t] = index.TextChars.size();
+        index.TextChars.append(activities[first].Text);
+    }
+    index.TextStart.back() = index.TextChars.size();
+
+    index.Narrow =
+        static_cast<std::size_t>(index.JobCount) <= std::numeric_limits<std::uint16_t>::max() + 1U;
+    if (index.Narrow) {
+        const auto narrow = [](std::int32_t job) {
+            // Links past an activity's count hold -1; they are never read.
+            return static_cast<std::uint16_t>(std::max(job, 0));
+        };
+        index.LinkJob16.resize(index.LinkJob.size());
+        std::transform(index.LinkJob.begin(), index.LinkJob.end(), index.LinkJob16.begin(), narrow);
+        index.RankJob16.resize(index.RankJob.size());
+        std::transform(index.RankJob.begin(), index.RankJob.end(), index.RankJob16.begin(), narrow);
+    }
+    return index;
+}
+
+bool IndexCovers(const ScoringIndex& index, const DataFileContents& data) {
+    return data.TextArena != nullptr && index.Source.lock() == data.TextArena &&
+           index.ActivityCount == data.Activities.size();
+}
+
+bool BuildJobTallies(ErrorReporter& reporter, std::span<const ActivityRecord> activities,
+                     const ScoringIndex& given, std::vector<JobTally>& tallies) {
+    const ScoringIndex local =
+        Fits(given, activities) ? ScoringIndex{} : IndexActivities(activities);
+    const ScoringIndex& index = Fits(given, activities) ? given : local;
+    const bool byJob = index.Narrow ? TallyByJob<std::uint16_t>(activities, index, tallies)
+                                    : TallyByJob<std::int32_t>(activities, index, tallies);
+    return byJob ||
+
+           TallyByLink(reporter, activities, index, tallies);
+}
+
+SummaryOutcome BuildSummaryContent(ErrorReporter& reporter,
+                                   std::span<const ActivityRecord> activities,
+                                   const ScoringIndex& given, std::span<const JobTally> tallies,
+                                   std::vector<ActivityRecord>& summaryActivities,
+                                   std::vector<SummarySelectionRow>& selection, int& markedCount) {
+    const ScoringIndex local =
+        Fits(given, activities) ? ScoringIndex{} : IndexActivities(activities);
+    const ScoringIndex& index = Fits(given, activities) ? given : local;
+    const bool byEntry =
+        index.Narrow ? SummaryByEntry<std::uint16_t>(activities, index, tallies, summaryActivities,
+                                                     selection, markedCount)
+                     : SummaryByEntry<std::int32_t>(activities, index, tallies, summaryActivities,
+                                                    selection, markedCount);
+    if (byEntry) {
+        return markedCount > 0 ? SummaryOutcome::Offered : SummaryOutcome::NothingQualifies;
+    }
+    // Entries are reused from the last summary, so asking again allocates nothing new.
+    std::size_t n = 0;
+    std::vector<std::int32_t> slot(static_cast<std::size_t>(index.TextCount), -1);
+    bool gaveUp = false;
+    for (std::size_t t = 0; t < tallies.size() && !gaveUp; ++t) {
+        const JobTally& tally = tallies[t];
+        for (int m = 0; m < tally.ContributorCount; ++m) {
+            const auto k =
+                static_cast<std::size_t>(tally.Contributors[static_cast<std::size_t>(m)] - 1);
+            if (k >= activities.size()) {
+                continue;
+            }
+            std::int32_t& s = slot[static_cast<std::size_t>(index.TextNumber[k])];
+            if (s < 0) {
+                s = static_cast<std::int32_t>(n);
+                if (n == summaryActivities.size()) {
+                    summaryActivities.emplace_back();
+                }
+                ActivityRecord& entry = summaryActivities[n++];
+                ResetEntry(entry);
+                entry.Text.assign(activities[k].Text);
+            }
+            ActivityRecord& entry = summaryActivities[static_cast<std::size_t>(s)];
+            if (entry.LinkCount >= MaxLinks && !RoomFor(reporter, entry.LinkCount, MaxLinks)) {
+                gaveUp = true;
+                break;
+            }
+            entry.JobRef[static_cast<std::size_t>(entry.LinkCount)] = tally.JobRef;
+            entry.LinkScore[static_cast<std::size_t>(entry.LinkCount)] = tally.Score;
+            ++entry.LinkCount;
+            if (tally.Score > ListedAbove) {
+                entry.Marked = -1.0F;
+            }
+        }
+    }
+    summaryActivities.resize(n);
+    const bool any = FinishSummary(summaryActivities, selection, markedCount);
+    if (gaveUp) {
+        return SummaryOutcome::GaveUp;
+    }
+    return any ? SummaryOutcome::Offered : SummaryOutcome::NothingQualifies;
+}
+
+bool ComputeResults(ErrorReporter& reporter, std::span<const ActivityRecord> summaryActivities,
+                    std::span<const SummarySelectionRow> selection, std::size_t capacity,
+                    std::vector<JobTally>& resultTallies) {
+    resultTallies.clear();
+    std::unordered_map<std::int32_t, std::size_t> seen;
+    bool result = false;
+    for (const SummarySelectionRow& row : selection) {
+        // A row past the offered lines names no activity.
+        if (row.Checked == 0 || row.Activity < 1 ||
+            static_cast<std::size_t>(row.Activity) > summaryActivities.size()) {
+            continue;
+        }
+        const ActivityRecord& s = summaryActivities[static_cast<std::size_t>(row.Activity - 1)];
+        for (int j = 0; j < s.LinkCount; ++j) {
+            const float score = s.LinkScore[static_cast<std::size_t>(j)];
+            if (score == 0.0F) {
+                continue;
+            }
+            const std::int32_t job = s.JobRef[static_cast<std::size_t>(j)];
+            if (!seen.contains(job)) {
+                const std::size_t used = resultTallies.size();
+                if (used >= capacity && !RoomFor(reporter, used, capacity)) {
+                    return result;
+                }
+                seen.emplace(job, used);
+                JobTally& t = resultTallies.emplace_back();
+                t.JobRef = job;
+                t.Score = score;
+            }
+            result = true;
+        }
+    }
+    return result;
+}
+
+std::vector<JobTextFields> ListResults(std::span<const JobTally> resultTallies,
+                                       const JobTextReader& readJobText) {
+    std::vector<JobTextFields> rows;
+    for (const JobTally& tally : resultTallies) {
+        if (!IsListed(tally)) {
+            continue;
+        }
+        std::string text = readJobText(tally.JobRef);
+        if (text.empty()) {
+            continue;
+        }
+        if (InCapitals(tally)) {
+            text = UpperCase(text);
+        }
+        rows.push_back(SplitJobText(text));
+    }
+    return rows;
+}
+
+std::vector<int> ListingOrder(std::span<const JobTextFields> rows) {
+    std::vector<std::string> keys;
+    keys.reserve(rows.size());
+    for (const JobTextFields& row : rows) {
+        keys.push_back(UpperCase(row.Title));
+    }
+    std::vector<int> order(rows.size());
+    std::iota(order.begin(), order.end(), 1);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return keys[static_cast<std::size_t>(a - 1)] < keys[static_cast<std::size_t>(b - 1)];
+    });
+    return order;
+}
+
+void IndexLoadedData(AppState& state) {
+    if (IndexCovers(state.Scoring, state.Data)) {
+        return;
+    }
+    state.Scoring = IndexActivities(state.Data.Activities);
+    state.Scoring.Source = state.Data.TextArena;
+}
+
+bool BuildJobTallies(ErrorReporter& reporter, AppState& state) {
+    IndexLoadedData(state);
+    const bool done =
+        BuildJobTallies(reporter, state.Activities(), state.Scoring, state.JobTallies);
+    state.TallyCount = static_cast<int>(state.JobTallies.size());
+    return done;
+}
+
+SummaryOutcome BuildSummaryContent(ErrorReporter& reporter, AppState& state) {
+    IndexLoadedData(state);
+    return BuildSummaryContent(reporter, state.Activities(), state.Scoring, state.JobTallies,
+                               state.SummaryActivities, state.SummarySelection, state.MarkedCount);
+}
+
+bool ComputeResults(ErrorReporter& reporter, AppState& state) {
+    const bool result =
+        ComputeResults(reporter, state.SummaryActivities, state.SummarySelection,
+                       static_cast<std::size_t>(state.ActivityCount()), state.ResultTallies);
+    state.TallyCount = static_cast<int>(state.ResultTallies.size());
+    return result;
+}
+
+void ListResults(AppState& state, const JobTextReader& readJobText) {
+    state.ResultRows = ListResults(state.ResultTallies, readJobText);
+    state.ResultCount = static_cast<int>(state.ResultRows.size());
+}
+
+} // namespace tessaline

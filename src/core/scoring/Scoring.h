@@ -1,0 +1,176 @@
+#pragma once
+// The arithmetic of the checklist: the answers summed per job, the activities offered for the
+// five favourites, the jobs of the ticked favourites, and the rule by which a job is listed and
+// shown in capitals. No Qt here; the windows call these and show the outcome.
+//
+// Lookups go through dense job and text numbers made once per data file, so each step is a few
+// passes over arrays; every order stays the order in which entries are first met.
+
+#include "core/data/DataModel.h"
+#include "core/services/ErrorCodes.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <memory_resource>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace tessaline {
+
+struct AppState;
+
+inline constexpr int MaxContributors = 20;
+
+// A job's score needs more than one Like to be shown in capitals, and more than one Unsure to be
+// listed at all. The sums of answer values are exact in single precision.
+inline constexpr float ListedAbove = 0.5F;
+inline constexpr float CapitalsAbove = 1.0F;
+
+struct JobTally {
+    std::array<std::int16_t, MaxContributors> Contributors{}; // 1-based activity numbers
+    std::int16_t ContributorCount = 0;
+    std::int32_t JobRef = 0;
+    float Score = 0.0F;
+};
+
+// One line of the summary table. Activity is 1-based into the summary activities; rows past
+// the offered lines keep 0 in both.
+struct SummarySelectionRow {
+    std::int16_t Checked = 0; // -1 ticked, 0 not
+    std::int16_t Activity = 0;
+};
+
+// Working arrays of the scoring steps, kept with the index so that asking again reuses their
+// room instead of allocating tables of the data file's size. The summary takes what the tally
+// passes left here only for tallies equal, field by field, to the ones they built.
+struct ScoringWork {
+    struct JobSum {
+        float Score = 0.0F;
+        std::int32_t Tally = -1; // where the job's tally stands; -1 before it is met
+        std::int32_t JobRef = 0; // set when the job is met, beside its score for the summary
+        std::int32_t Count = 0;  // answered links
+    };
+    std::vector<JobSum> Sums;             // per job number
+    std::vector<std::int32_t> JobOfTally; // job number of each tally
+    std::vector<std::uint32_t> Answered;  // per activity: a bit per answered link, by rank
+    std::vector<std::int32_t> FirstTally; // per activity: the first tally it reaches
+    std::size_t TallyCount = 0;           // tallies built, when HaveBuilt
+    bool HaveBuilt = false;
+    bool InJobOrder = false;              // tallies stand in job number order
+    std::vector<std::int32_t> TextFirst;  // per text: the activity that brings it in
+    std::vector<std::int32_t> TextLinks;  // jobs collected per text
+    std::vector<std::int32_t> Place;      // per tally: where its entries go next
+    std::vector<std::int32_t> EntryFirst; // per summary entry: the activity that brought it
+};
+
+// Dense numbers for the jobs and statement texts of one activity table. Neither changes while
+// the data is loaded; only the answers do.
+struct ScoringIndex {
+    // Job number of link j of activity k at k * MaxLinks + j; numbers count jobs in the order
+    // the links first name them.
+    std::vector<std::int32_t> LinkJob;
+    std::vector<std::int32_t> TextNumber; // per activity; equal texts share a number
+    std::int32_t JobCount = 0;
+    std::int32_t TextCount = 0;
+    std::size_t ActivityCount = 0;
+    // The loaded data this index was made for, told apart by its text arena.
+    std::weak_ptr<std::pmr::memory_resource> Source;
+
+    // Each activity's links again, ordered by job number (equal jobs in link order): the rank
+    // of link j at k * MaxLinks + j, and the job at each rank at k * MaxLinks + rank.
+    std::vector<std::uint8_t> LinkRank;
+    std::vector<std::int32_t> RankJob;
+    std::vector<std::int32_t> JobRefOf; // per job number
+    // LinkJob and RankJob again in half the room, filled when the job numbers fit in it.
+    bool Narrow = false;
+    std::vector<std::uint16_t> LinkJob16;
+    std::vector<std::uint16_t> RankJob16;
+    // The links naming each job, as k << RankBits | rank in increasing order: those of job n
+    // stand from JobLinkStart[n] up to JobLinkStart[n + 1].
+    static constexpr unsigned RankBits = 5;
+    static constexpr std::uint32_t RankMask = (1U << RankBits) - 1;
+    std::vector<std::int32_t> JobLinkStart;
+    std::vector<std::uint32_t> JobLinks;
+    // The activity number (1-based) of each of those links, when activity numbers fit a tally.
+    std::vector<std::int16_t> JobContributors;
+    // The activities of each text in increasing order, laid out the same way.
+    std::vector<std::int32_t> TextActivityStart;
+    std::vector<std::int32_t> TextActivities;
+    // Each distinct text once, packed by text number: text t is TextChars from TextStart[t] up
+    // to TextStart[t + 1]. The summary copies from here rather than from the scattered records.
+    std::string TextChars;
+    std::vector<std::size_t> TextStart;
+
+    mutable ScoringWork Work;
+};
+
+ScoringIndex IndexActivities(std::span<const ActivityRecord> activities);
+// Made for these contents (by their text arena and size); hand-built contents without an arena
+// never count as indexed.
+bool IndexCovers(const ScoringIndex& index, const DataFileContents& data);
+
+// Sums the answered links per job into tallies, in the order the jobs are first met. A job with
+// more than MaxContributors answered links is a subscript error through ReportError; Retry tries
+// the same link again. False when the person gives up: the tallies then hold what was summed so
+// far, each within its capacity.
+bool BuildJobTallies(ErrorReporter& reporter, std::span<const ActivityRecord> activities,
+                     const ScoringIndex& index, std::vector<JobTally>& tallies);
+
+enum class SummaryOutcome {
+    Offered,          // at least one activity has a job scoring above ListedAbove
+    NothingQualifies, // the summary is not shown
+    GaveUp,           // a capacity error was not retried; the entries built so far are kept
+};
+
+// The activities offered as favourites: one summary activity per distinct contributing text, in
+// the order of the tallies that reach it, with the jobs in JobRef, their scores in LinkScore and
+// Marked -1 for an offered line; one selection row per summary activity, the offered lines first.
+// A summary activity collecting more than MaxLinks jobs is a subscript error through ReportError.
+// On GaveUp the entries built so far are marked and counted as usual, so their lines can be shown.
+SummaryOutcome BuildSummaryContent(ErrorReporter& reporter,
+                                   std::span<const ActivityRecord> activities,
+                                   const ScoringIndex& index, std::span<const JobTally> tallies,
+                                   std::vector<ActivityRecord>& summaryActivities,
+                                   std::vector<SummarySelectionRow>& selection, int& markedCount);
+
+// The distinct jobs of the ticked lines with a score other than 0, in line order and then job
+// order, each with its survey-wide score. More jobs than `capacity` (the number of statements)
+// is a subscript error through ReportError. True once a job has been taken in, also when the
+// person gives up later; the tallies then hold the jobs taken in.
+bool ComputeResults(ErrorReporter& reporter, std::span<const ActivityRecord> summaryActivities,
+                    std::span<const SummarySelectionRow> selection, std::size_t capacity,
+                    std::vector<JobTally>& resultTallies);
+
+inline bool IsListed(const JobTally& tally) {
+    return tally.Score > ListedAbove;
+}
+inline bool InCapitals(const JobTally& tally) {
+    return tally.Score > CapitalsAbove;
+}
+
+// The text of the job text record at a JobRef; empty when it cannot be read.
+using JobTextReader = std::function<std::string(std::int32_t jobRef)>;
+
+// The result rows in computation order: each listed tally whose job text is not empty, upper-
+// cased when in capitals and then split at its bars. Texts are read only for listed tallies.
+std::vector<JobTextFields> ListResults(std::span<const JobTally> resultTallies,
+                                       const JobTextReader& readJobText);
+
+// Item numbers (1-based) of the rows in the order a sorted list shows them: by title, letter
+// case ignored, equal titles in computation order.
+std::vector<int> ListingOrder(std::span<const JobTextFields> rows);
+
+// The same steps on the application state. They (re)make the state's index when the data it
+// was made for has been replaced, and set TallyCount to the tallies built last.
+void IndexLoadedData(AppState& state);
+bool BuildJobTallies(ErrorReporter& reporter, AppState& state);
+SummaryOutcome BuildSummaryContent(ErrorReporter& reporter, AppState& state);
+bool ComputeResults(ErrorReporter& reporter, AppState& state);
+// Fills ResultRows and ResultCount from the result tallies.
+void ListResults(AppState& state, const JobTextReader& readJobText);
+
+} // namespace tessaline

@@ -1,0 +1,110 @@
+#include "gui/app/Program.h"
+
+#include "gui/windows/printing/PrintCommands.h"
+#include "core/services/Paths.h"
+#include "gui/services/Placement.h"
+#include "gui/services/SingleInstance.h"
+#include "gui/kit/Art.h"
+#include "gui/windows/main/MainWindow.h"
+#include "gui/kit/Style.h"
+#include "core/title/TitleEngine.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QWindow>
+
+namespace tessaline {
+
+namespace {
+
+constexpr const char* UnableToLoadText =
+    "Unable to load Tessaline.  Please check available memory or reinstall Tessaline.";
+
+// A window manager maximises a window as it maps it; wait for the window to come on screen, so
+// the grid is laid out for the room the window really has.
+void WaitUntilExposed(QWidget& window) {
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 1000 &&
+           (window.windowHandle() == nullptr || !window.windowHandle()->isExposed())) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+Program::Program(std::string appDirectory) {
+    state_.AppDirectoryPath = appDirectory.empty() ? AppDirectory() : std::move(appDirectory);
+    AddBackslash(state_.AppDirectoryPath);
+    MainWindowHooks hooks;
+    hooks.ExitViewer = [this] { ExitViewer(viewer_, viewerLink_); };
+    hooks.ShowJobInformation = [this](QWidget* parent, int itemNumber) {
+        WindowServices services{reporter_, messages_, fileDialogs_, help_, busy_};
+        ShowJobInformation(state_, services, viewer_, viewerLink_, itemNumber,
+                           window_->Client->width(), parent);
+    };
+    window_ = std::make_unique<ui::MainWindow>(
+        state_, WindowServices{reporter_, messages_, fileDialogs_, help_, busy_}, std::move(hooks));
+    window_->Printing().UseDialogs(printDialogs_);
+}
+
+Program::~Program() = default;
+
+Program::Started Program::Start() {
+    state_.DefaultMessageTitle = std::string(ProductName);
+    messages_.SetDefaultTitle(state_.DefaultMessageTitle);
+    state_.StartingUp = true;
+    busy_.SetBusy(true);
+    bool dataFailed = false;
+    const bool loaded = LoadFormChecked(busy_, reporter_, [&] {
+        dataFailed = !window_->Load();
+        return dataFailed ? Err::FormUnloadedDuringLoad : Err::None;
+    });
+    if (dataFailed) {
+        busy_.SetBusy(false);
+        return Started::DataFileFailed;
+    }
+    if (!loaded) {
+        busy_.SetBusy(false);
+        messages_.ShowMessage(UnableToLoadText, Mb::IconStop + Mb::Ok, "");
+        return Started::WindowFailed;
+    }
+    help_.InitHelp(state_.AppDirectoryPath + std::string(HelpFileName));
+    QCoreApplication::processEvents();
+    window_->move(0, 0);
+    window_->showMaximized();
+    WaitUntilExposed(*window_);
+    window_->FitToShownClientArea();
+    state_.StartingUp = false;
+    busy_.SetBusy(false);
+    return Started::Running;
+}
+
+int Main(int argc, char** argv) {
+    if (argc > 0) {
+        SetProgramPathHint(argv[0]);
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QString::fromUtf8(ProductName.data(), ProductName.size()));
+    ui::kit::ApplyProgramStyle(app);
+    QApplication::setWindowIcon(ui::ProgramIcon());
+
+    SingleInstance instance(QApplication::applicationName());
+    if (!instance.ActivatePreviousInstance()) {
+        return 0;
+    }
+    Program program;
+    QObject::connect(&instance, &SingleInstance::activationRequested, &program.Window(),
+                     [&program] { program.Window().ComeForward(); });
+    switch (program.Start()) {
+    case Program::Started::Running:
+        return QApplication::exec();
+    case Program::Started::DataFileFailed:
+    case Program::Started::WindowFailed:
+        break;
+    }
+    return 1;
+}
+
+} // namespace tessaline

@@ -1,0 +1,60 @@
+#include "gui/kit/Controls.h"
+
+#include "core/services/Help.h"
+#include "gui/kit/Art.h"
+#include "gui/kit/SSCommand.h"
+#include "gui/kit/Twips.h"
+
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QWidget>
+
+namespace tessaline::ui {
+
+kit::SSCommand* MakeFaceButton(QWidget* parent, const QString& text, const QString& face, int left,
+                               int top, int helpContext) {
+    auto* button = new kit::SSCommand(parent);
+    button->setText(text);
+    button->setFace(ArtPath(face));
+    SetTwipsGeometry(*button, left, top, 1215, 615);
+    button->setProperty(HelpContextProperty, helpContext);
+    return button;
+}
+
+void SetFill(QWidget& widget, const QColor& colour) {
+    QPalette p = widget.palette();
+    p.setColor(QPalette::Window, colour);
+    widget.setPalette(p);
+}
+
+void SetTextColour(QWidget& widget, const QColor& colour) {
+    QPalette p = widget.palette();
+    p.setColor(QPalette::WindowText, colour);
+    widget.setPalette(p);
+}
+
+void PlaceLike(const QWidget& first, QWidget& copy) {
+    const QRect t = TwipsGeometry(first);
+    SetTwipsGeometry(copy, t.x(), t.y(), t.width(), t.height());
+    copy.setVisible(false);
+}
+
+bool PageScrollBar(QScrollBar& scroll, const QKeyEvent& key) {
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
+        return false;
+    }
+    if (key.key() == Qt::Key_PageUp) {
+        scroll.setValue(scroll.value() > scroll.pageStep() ? scroll.value() - scroll.pageStep()
+                                                           : 0);
+        return true;
+    }
+    if (key.key() == Qt::Key_PageDown) {
+        scroll.setValue(scroll.value() + scroll.pageStep() < scroll.maximum()
+                            ? scroll.value() + scroll.pageStep()
+                            : scroll.maximum());
+        return true;
+    }
+    return false;
+}
+
+} // namespace tessaline::ui

@@ -1,0 +1,36 @@
+#include "gui/kit/StatementLabel.h"
+
+#include <QEvent>
+#include <QPainter>
+
+namespace tessaline::ui::kit {
+
+StatementLabel::StatementLabel(QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+}
+
+void StatementLabel::changeEvent(QEvent* event) {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        laidOutWidth_ = -1;
+    }
+}
+
+void StatementLabel::paintEvent(QPaintEvent* /*event*/) {
+    const QRect area = contentsRect();
+    if (laidOutFor_ != text() || laidOutWidth_ != area.width()) {
+        laidOut_.setText(fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
+        laidOut_.setTextFormat(Qt::PlainText);
+        laidOut_.prepare(QTransform(), font());
+        laidOutFor_ = text();
+        laidOutWidth_ = area.width();
+    }
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+    const int top = area.top() + (area.height() - fontMetrics().height()) / 2;
+    painter.drawStaticText(area.left(), top, laidOut_);
+}
+
+} // namespace tessaline::ui::kit

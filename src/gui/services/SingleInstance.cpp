@@ -1,0 +1,255 @@
+#include "gui/services/SingleInstance.h"
+
+#include <optional>
+#include <QApplication>
+#include <QByteArrayView>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QWidget>
+#include <unistd.h>
+
+namespace tessaline {
+namespace {
+
+// The whole conversation: a later copy says one line, the running copy answers one line.
+constexpr QByteArrayView ActivateMessage = "activate\n";
+constexpr QByteArrayView AnswerMessage = "ok\n";
+
+// A copy that holds the lock may still be starting up; this is how long a later copy keeps trying
+// to reach it before it gives up and ends.
+constexpr int HandOverPatienceMs = 5000;
+constexpr int RetryDelayMs = 100;
+constexpr int AnswerTimeoutMs = 3000;
+// A peer that has not said its line by then is cut off, so a silent one cannot hold a slot.
+constexpr int PeerTimeoutMs = 2000;
+constexpr int MaxOpenPeers = 8;
+// A lock file naming a process that no longer runs is always taken over. This only decides when a
+// lock file whose owner cannot be read at all counts as left over; a running owner keeps its file
+// under a native lock, which stops anyone else from removing it however old it is.
+constexpr int StaleLockMs = 10000;
+
+QString FileBase(const QString& name) {
+    QString base;
+    for (const QChar c : name) {
+        const bool plain = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
+                           (c >= u'0' && c <= u'9') || c == u'-' || c == u'_' || c == u'.';
+        base += plain ? c : u'_';
+    }
+    if (base.isEmpty() || base.startsWith(u'.')) {
+        base.prepend(QStringLiteral("app"));
+    }
+    // Two users sharing a directory still never share a lock or a socket.
+    return base + u'-' + QString::number(::getuid());
+}
+
+bool EnsureUserDirectory(const QString& path) {
+    if (QDir(path).exists()) {
+        return true;
+    }
+    if (!QDir().mkpath(path)) {
+        return false;
+    }
+    return QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                           QFileDevice::ExeOwner);
+}
+
+// Waits while events keep flowing, so that a running copy in this same thread can still answer.
+void Pause(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+} // namespace
+
+SingleInstance::SingleInstance(const QString& name, const QString& directory, QObject* parent)
+    : QObject(parent) {
+    const QString folder = directory.isEmpty()
+                               ? QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)
+                               : directory;
+    if (folder.isEmpty()) {
+        return;
+    }
+    const QDir dir(folder);
+    const QString base = FileBase(name);
+    lockPath_ = dir.absoluteFilePath(base + QStringLiteral(".lock"));
+    // A full path: a bare name would put the socket in the shared temporary folder.
+    socketPath_ = dir.absoluteFilePath(base + QStringLiteral(".socket"));
+    usable_ = true;
+    lock_ = std::make_unique<QLockFile>(lockPath_);
+    lock_->setStaleLockTime(StaleLockMs);
+}
+
+SingleInstance::~SingleInstance() {
+    // The socket goes first: once the lock is free, a new copy may listen at the same path, and
+    // closing the server afterwards would remove that copy's socket.
+    if (server_ != nullptr) {
+        server_->close();
+    }
+    if (lock_) {
+        lock_->unlock();
+    }
+}
+
+bool SingleInstance::ActivatePreviousInstance() {
+    if (lock_ && lock_->isLocked()) {
+        return true;
+    }
+    if (!usable_ || !EnsureUserDirectory(QFileInfo(lockPath_).absolutePath())) {
+        // Nothing to meet another copy through; better to run than to refuse to start.
+        return true;
+    }
+    if (BecomeFirst()) {
+        return true;
+    }
+    if (lock_->error() != QLockFile::LockFailedError) {
+        // The lock cannot be made here at all; a copy that listens still counts as the first.
+        return AskRunningCopy(AnswerTimeoutMs) == HandOver::NobodyListening;
+    }
+    const QDeadlineTimer patience(HandOverPatienceMs);
+    for (;;) {
+        if (AskRunningCopy(AnswerTimeoutMs) != HandOver::NobodyListening) {
+            return false;
+        }
+        // The holder may have ended in the meantime.
+        if (BecomeFirst()) {
+            return true;
+        }
+        if (patience.hasExpired()) {
+            // It holds the lock and so owns the program, even if it never listens.
+            return false;
+        }
+        Pause(RetryDelayMs);
+    }
+}
+
+bool SingleInstance::BecomeFirst() {
+    if (!lock_->tryLock(0)) {
+        return false;
+    }
+    Listen();
+    return true;
+}
+
+void SingleInstance::Listen() {
+    // Only the lock holder may listen, so a socket file found now was left by a copy that crashed.
+    QLocalServer::removeServer(socketPath_);
+    server_ = new QLocalServer(this);
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(server_, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* peer = server_->nextPendingConnection()) {
+            Serve(peer);
+        }
+    });
+    if (!server_->listen(socketPath_)) {
+        // This copy still owns the program; later copies wait for it, then end.
+        qWarning("Cannot listen for later copies at %s: %s", qUtf8Printable(socketPath_),
+                 qUtf8Printable(server_->errorString()));
+    }
+}
+
+void SingleInstance::Serve(QLocalSocket* peer) {
+    const auto drop = [peer] {
+        peer->abort();
+        peer->deleteLater();
+    };
+    if (openPeers_ >= MaxOpenPeers) {
+        drop();
+        return;
+    }
+    ++openPeers_;
+    connect(peer, &QObject::destroyed, this, [this] { --openPeers_; });
+    connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
+    // Never buffer more than the one line a peer may send.
+    peer->setReadBufferSize(ActivateMessage.size());
+
+    auto* deadline = new QTimer(peer);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, peer, drop);
+    deadline->start(PeerTimeoutMs);
+
+    connect(peer, &QLocalSocket::readyRead, this, [this, peer, drop] {
+        const QByteArray head = peer->peek(ActivateMessage.size());
+        if (!ActivateMessage.startsWith(head)) {
+            drop();
+            return;
+        }
+        if (head.size() < ActivateMessage.size()) {
+            return; // the rest of the line is still on its way
+        }
+        peer->skip(ActivateMessage.size());
+        disconnect(peer, &QLocalSocket::readyRead, this, nullptr);
+        emit activationRequested();
+        peer->write(AnswerMessage.data(), AnswerMessage.size());
+        peer->disconnectFromServer();
+    });
+}
+
+SingleInstance::HandOver SingleInstance::AskRunningCopy(int patienceMs) {
+    QEventLoop loop;
+    std::optional<HandOver> outcome;
+    QByteArray reply;
+    bool connected = false;
+    QLocalSocket socket;
+    const auto finish = [&](HandOver result) {
+        if (!outcome) {
+            outcome = result;
+            loop.quit();
+        }
+    };
+    const auto readReply = [&] {
+        reply += socket.read(AnswerMessage.size() - reply.size());
+        if (reply.size() >= AnswerMessage.size()) {
+            finish(reply == AnswerMessage ? HandOver::Answered : HandOver::Unanswered);
+        }
+    };
+    connect(&socket, &QLocalSocket::connected, &loop, [&] {
+        connected = true;
+        socket.write(ActivateMessage.data(), ActivateMessage.size());
+    });
+    connect(&socket, &QLocalSocket::readyRead, &loop, readReply);
+    connect(&socket, &QLocalSocket::errorOccurred, &loop, [&](QLocalSocket::LocalSocketError) {
+        if (!connected) {
+            finish(HandOver::NobodyListening);
+            return;
+        }
+        readReply(); // the answer may come together with the close
+        finish(HandOver::Unanswered);
+    });
+    connect(&socket, &QLocalSocket::disconnected, &loop, [&] {
+        readReply();
+        finish(HandOver::Unanswered);
+    });
+    QTimer::singleShot(patienceMs, &loop, [&] {
+        finish(connected ? HandOver::Unanswered : HandOver::NobodyListening);
+    });
+    socket.connectToServer(socketPath_);
+    if (!outcome) {
+        loop.exec();
+    }
+    QObject::disconnect(&socket, nullptr, &loop, nullptr);
+    return *outcome;
+}
+
+void BringForward(QWidget& window) {
+    // Restoring from the taskbar keeps a maximised window maximised.
+    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.show();
+    window.raise();
+    window.activateWindow();
+    QWidget* const modal = QApplication::activeModalWidget();
+    if (modal != nullptr && modal != &window) {
+        modal->raise();
+        modal->activateWindow();
+    }
+}
+
+} // namespace tessaline

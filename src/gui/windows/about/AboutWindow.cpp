@@ -1,0 +1,168 @@
+#include "gui/windows/about/AboutWindow.h"
+
+#include "core/services/Help.h"
+#include "gui/services/Placement.h"
+#include "core/services/SystemInfo.h"
+#include "gui/kit/Art.h"
+#include "gui/kit/SSCommand.h"
+#include "gui/kit/SSPanel.h"
+#include "gui/kit/Twips.h"
+
+#include <algorithm>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QRegularExpression>
+#include <string>
+#include <vector>
+
+namespace tessaline::ui {
+
+namespace {
+
+QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top, int width, int height) {
+    auto* label = new QLabel(text, parent);
+    SetTwipsGeometry(*label, left, top, width, height);
+    return label;
+}
+
+void MakeBlue(QLabel& label) {
+    QPalette p = label.palette();
+    p.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    label.setPalette(p);
+}
+
+const QRegularExpression& TrailingBlanks() {
+    static const QRegularExpression blanks(QStringLiteral("\\s+$"));
+    return blanks;
+}
+
+// "Debian GNU/Linux 12 (bookworm)" without its code name, for a line too long for the panel.
+std::string WithoutCodeName(const std::string& version) {
+    const auto open = version.rfind(" (");
+    if (open == std::string::npos || open == 0 || version.back() != ')') {
+        return version;
+    }
+    return version.substr(0, open);
+}
+
+// Sized to its text: the width follows the caption, the left edge stays.
+void FitWidthToText(QLabel& label) {
+    const QRect t = TwipsGeometry(label);
+    SetTwipsGeometry(label, t.x(), t.y(), PixelsToTwips(label.sizeHint().width()), t.height());
+}
+
+} // namespace
+
+AboutWindow::AboutWindow(QWidget* parent) : AboutWindow(GetSystemInfo(), parent) {}
+
+AboutWindow::AboutWindow(const SystemInfo& info, QWidget* parent) : QDialog(parent) {
+    setObjectName("About_Frm");
+    setWindowTitle("About Tessaline");
+    setProperty(HelpContextProperty, 400);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowModality(Qt::WindowModal);
+    Build();
+    FitFormToControl(*this, *Panel_About);
+    CenterForm(*this);
+    ShowSystemInfo(info);
+}
+
+void AboutWindow::Build() {
+    Panel_About = new kit::SSPanel(this);
+    SetTwipsGeometry(*Panel_About, 0, 0, 6015, 3615);
+
+    Image1 = new QLabel(Panel_About);
+    SetTwipsGeometry(*Image1, 360, 360, 480, 480);
+    Image1->setPixmap(ProgramIcon().pixmap(Image1->size(), devicePixelRatioF()));
+    Image1->setAccessibleName("Tessaline");
+
+    Label4 = MakeLabel(Panel_About, "Tessaline 1.01", 960, 360, 4935, 375);
+    QFont title = Label4->font();
+    title.setPointSizeF(18);
+    Label4->setFont(title);
+    Label4->setAlignment(Qt::AlignCenter);
+    MakeBlue(*Label4);
+    // The program font at 18 points is taller than the row; grow downwards so nothing clips.
+    const QRect t = TwipsGeometry(*Label4);
+    SetTwipsHeight(*Label4, std::max(t.height(), PixelsToTwips(Label4->fontMetrics().height())));
+
+    Cmd_Ok = new kit::SSCommand(Panel_About);
+    Cmd_Ok->setText("OK");
+    Cmd_Ok->setFace(ArtPath("ok"));
+    SetTwipsGeometry(*Cmd_Ok, 2850, 1560, 1215, 615);
+    Cmd_Ok->setProperty(HelpContextProperty, 910);
+    connect(Cmd_Ok, &QAbstractButton::clicked, this, &QDialog::accept);
+
+    Line1 = new QFrame(Panel_About);
+    Line1->setFrameShape(QFrame::HLine);
+    Line1->setFrameShadow(QFrame::Sunken);
+    Line1->setLineWidth(1);
+    SetTwipsGeometry(*Line1, 240, 2400 - 15, 5760 - 240, 30);
+
+    Label5 = MakeLabel(Panel_About, "Windows Version:", 1080, 2640, 1530, 195);
+    Label2 = MakeLabel(Panel_About, "Memory:", 1080, 2880, 720, 195);
+    Label3 = MakeLabel(Panel_About, "System Resources:", 1080, 3120, 1635, 195);
+    Lbl_Mode = MakeLabel(Panel_About, "Windows version and mode", 3000, 2640, 2340, 195);
+    Lbl_Memory = MakeLabel(Panel_About, "Available memory", 3000, 2880, 1485, 195);
+    Lbl_Resources = MakeLabel(Panel_About, "Available resources", 3000, 3120, 1680, 195);
+    for (QLabel* caption : {Label5, Label2, Label3}) {
+        FitWidthToText(*caption);
+    }
+    for (QLabel* value : {Lbl_Mode, Lbl_Memory, Lbl_Resources}) {
+        MakeBlue(*value);
+    }
+    Cmd_Ok->setFocus();
+}
+
+void AboutWindow::ShowSystemInfo(const SystemInfo& info) {
+    // The values end where the rule above them does, keeping its margin to the panel's edge.
+    const QRect rule = TwipsGeometry(*Line1);
+    const int right = rule.x() + rule.width();
+    const auto show = [right](QLabel& label, const std::vector<QString>& forms) {
+        const QRect t = TwipsGeometry(label);
+        const int room = TwipsToPixels(right - t.x());
+        const QFontMetrics metrics = label.fontMetrics();
+        // Trailing blanks draw nothing, so they may run past the edge.
+        const auto inked = [&metrics](const QString& text) {
+            return metrics.horizontalAdvance(QString(text).remove(TrailingBlanks()));
+        };
+        QString shown;
+        for (const QString& form : forms) {
+            if (inked(form) <= room) {
+                shown = form;
+                break;
+            }
+        }
+        if (shown.isEmpty()) {
+            shown = metrics.elidedText(forms.back(), Qt::ElideRight, room);
+        }
+        label.setText(shown);
+        label.setToolTip(shown == forms.front() ? QString() : forms.front());
+        const int width = std::min(metrics.horizontalAdvance(shown), room);
+        SetTwipsGeometry(label, t.x(), t.y(), PixelsToTwips(width), t.height());
+    };
+
+    const auto modeLine = [&info](const std::string& version) {
+        return QString::fromStdString(ModeLine(version, info.Mode));
+    };
+    std::vector<QString> modeForms{modeLine(info.Version)};
+    if (const std::string shorter = WithoutCodeName(info.Version); shorter != info.Version) {
+        modeForms.push_back(modeLine(shorter));
+    }
+    show(*Lbl_Mode, modeForms);
+    show(*Lbl_Memory, {QString::fromStdString(MemoryLine(info.FreeMemory))});
+    show(*Lbl_Resources, {QString::fromStdString(ResourcesLine(info.FreeResources))});
+}
+
+void AboutWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return ||
+        event->key() == Qt::Key_Enter) {
+        accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace tessaline::ui

@@ -1,0 +1,201 @@
+#include "gui/windows/jobinfo/JobInformationLayout.h"
+
+#include "core/services/Help.h"
+#include "gui/kit/Art.h"
+#include "gui/kit/SSCommand.h"
+#include "gui/kit/SSPanel.h"
+#include "gui/kit/Twips.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tessaline::ui {
+
+namespace {
+
+constexpr int ItemNumberRole = Qt::UserRole + 1;
+
+void SetHelp(QObject* o, int context) {
+    o->setProperty(HelpContextProperty, context);
+}
+
+kit::SSCommand* MakeButton(QWidget* parent, const char* text, const char* face, int left,
+                           int help) {
+    auto* button = new kit::SSCommand(parent);
+    button->setText(text);
+    if (face != nullptr) {
+        button->setFace(ArtPath(face));
+    }
+    SetTwipsGeometry(*button, left, 120, 1215, 615);
+    SetHelp(button, help);
+    return button;
+}
+
+} // namespace
+
+void AddSortedItem(QComboBox& list, const QString& text, int itemNumber) {
+    int at = 0;
+    while (at < list.count() && list.itemText(at).compare(text, Qt::CaseInsensitive) <= 0) {
+        ++at;
+    }
+    list.insertItem(at, text, itemNumber);
+    list.setItemData(at, itemNumber, ItemNumberRole);
+}
+
+int ItemNumberAt(const QComboBox& list, int position) {
+    if (position < 0 || position >= list.count()) {
+        return 0;
+    }
+    return list.itemData(position, ItemNumberRole).toInt();
+}
+
+RemoteCtrl_FRM::RemoteCtrl_FRM(QWidget* parent) : QDialog(parent) {
+    setObjectName("RemoteCtrl_FRM");
+    setWindowTitle("Tessaline Job Information Data Base");
+    setWindowIcon(ProgramIcon());
+    // A sizable frame with a maximise button and no minimise button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowModality(Qt::WindowModal);
+    setSizeGripEnabled(false);
+    resize(TwipsSize(10275, 2325));
+
+    MenuBar = new QMenuBar(this);
+    auto item = [](QMenu* menu, const char* caption, int help) {
+        QAction* a = menu->addAction(QString::fromUtf8(caption));
+        if (help != 0) {
+            SetHelp(a, help);
+        }
+        return a;
+    };
+    Mnu_File = MenuBar->addMenu("&File");
+    SetHelp(Mnu_File->menuAction(), 800);
+    Mnu_FOpen = item(Mnu_File, "&Open. . . ", 805);
+    Line1 = Mnu_File->addSeparator();
+    Mnu_FPrint = item(Mnu_File, "&Print", 810);
+    Mnu_FPrintSetup = item(Mnu_File, "P&rint Setup. . .", 815);
+    Line2 = Mnu_File->addSeparator();
+    Mnu_FExit = item(Mnu_File, "Exit", 820);
+    Mnu_Edit = MenuBar->addMenu("&Edit");
+    SetHelp(Mnu_Edit->menuAction(), 825);
+    Mnu_ECopy = item(Mnu_Edit, "&Copy", 830);
+    Mnu_ECopy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    Line3 = Mnu_Edit->addSeparator();
+    Mnu_EAnnotate = item(Mnu_Edit, "&Annotate. . . ", 835);
+    Mnu_Options = MenuBar->addMenu("Options");
+    Mnu_OBookmark = item(Mnu_Options, "&Define Bookmark. . .", 840);
+    Mnu_OToolBar = item(Mnu_Options, "&Hide ToolBar", 0);
+    Mnu_OToolBar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    Mnu_OToolBar->setCheckable(true);
+    Mnu_OToolBar->setChecked(false);
+    Mnu_Help = MenuBar->addMenu("&Help");
+    SetHelp(Mnu_Help->menuAction(), 850);
+    Mnu_HContents = item(Mnu_Help, "&Contents", 855);
+    Line5 = Mnu_Help->addSeparator();
+    Mnu_HAbout = item(Mnu_Help, "&About", 865);
+    for (QAction* a : {Mnu_ECopy, Mnu_OToolBar}) {
+        // The shortcuts work wherever the focus is in this window, the viewer included.
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+    }
+
+    Client = new QWidget(this);
+    Client->setObjectName("Client");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(MenuBar);
+    layout->addWidget(Client, 1);
+
+    Pnl_Controls = new kit::SSPanel(Client);
+    SetTwipsGeometry(*Pnl_Controls, 0, 0, 10032, 1932);
+    Cmd_GoBack = MakeButton(Pnl_Controls, "Go Back", nullptr, 240, 710);
+    Cmd_History = MakeButton(Pnl_Controls, "History", nullptr, 1440, 720);
+    Cmd_Search = MakeButton(Pnl_Controls, "&Search...", "search", 2640, 730);
+    Cmd_Previous = MakeButton(Pnl_Controls, "&Previous", "previous", 3840, 740);
+    Cmd_Next = MakeButton(Pnl_Controls, "&Next", "next", 5040, 750);
+    Cmd_Close = MakeButton(Pnl_Controls, "&Close", "close", 6240, 20);
+
+    Label1 = new QLabel("Position Groups", Pnl_Controls);
+    SetTwipsGeometry(*Label1, 240, 816, 1392, 228);
+    Label2 = new QLabel("Related Jobs", Pnl_Controls);
+    SetTwipsGeometry(*Label2, 5220, 816, 1572, 228);
+    Lst_JobGroups = new QComboBox(Pnl_Controls);
+    SetTwipsGeometry(*Lst_JobGroups, 240, 1020, 4872, 288);
+    SetHelp(Lst_JobGroups, 760);
+    Lst_JobGroups->setAccessibleName("Position Groups");
+    Lst_RelatedJobs = new QComboBox(Pnl_Controls);
+    SetTwipsGeometry(*Lst_RelatedJobs, 5220, 1020, 3972, 288);
+    SetHelp(Lst_RelatedJobs, 770);
+    Lst_RelatedJobs->setAccessibleName("Related Jobs");
+    for (QComboBox* list : {Lst_JobGroups, Lst_RelatedJobs}) {
+        list->setEditable(false);
+        list->setMaxVisibleItems(20);
+    }
+    Label1->setBuddy(Lst_JobGroups);
+    Label2->setBuddy(Lst_RelatedJobs);
+
+    const std::array<const char*, 7> captions = {"Nature",  "Conditions", "Employment", "Training",
+                                                 "Outlook", "Earnings",   "Get More"};
+    std::array<QPushButton*, 7> row{};
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        row[i] = new QPushButton(captions[i], Pnl_Controls);
+        row[i]->setAutoDefault(false);
+        SetTwipsGeometry(*row[i], 540 + static_cast<int>(i) * 1200, 1440, 1212, 312);
+    }
+    Cmd_Nature = row[0];
+    Command8 = row[1];
+    Command7 = row[2];
+    Command6 = row[3];
+    Command5 = row[4];
+    Command4 = row[5];
+    Command3 = row[6];
+
+    // Tab order as defined: the group list first, the section buttons last.
+    const std::array<QWidget*, 15> order = {Lst_JobGroups, Cmd_Search, Cmd_History,     Cmd_GoBack,
+                                            Cmd_Previous,  Cmd_Next,   Lst_RelatedJobs, Cmd_Close,
+                                            Cmd_Nature,    Command3,   Command4,        Command5,
+                                            Command6,      Command7,   Command8};
+    for (std::size_t i = 0; i + 1 < order.size(); ++i) {
+        setTabOrder(order[i], order[i + 1]);
+    }
+}
+
+void RemoteCtrl_FRM::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    if (OnResize) {
+        OnResize();
+    }
+}
+
+void RemoteCtrl_FRM::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && OnActivate) {
+        OnActivate();
+    }
+}
+
+void RemoteCtrl_FRM::closeEvent(QCloseEvent* event) {
+    // The close is never refused.
+    event->accept();
+    QDialog::closeEvent(event);
+}
+
+void RemoteCtrl_FRM::done(int result) {
+    if (!closed_) {
+        closed_ = true;
+        if (OnClose) {
+            OnClose();
+        }
+    }
+    QDialog::done(result);
+}
+
+} // namespace tessaline::ui

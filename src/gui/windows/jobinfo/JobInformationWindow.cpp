@@ -1,0 +1,414 @@
+#include "gui/windows/jobinfo/JobInformationWindow.h"
+
+#include "core/survey/AppState.h"
+#include "core/data/DataFile.h"
+#include "core/services/Help.h"
+#include "core/services/Messages.h"
+#include "gui/windows/about/AboutWindow.h"
+#include "gui/windows/main/MainWindow.h"
+#include "gui/kit/SSCommand.h"
+#include "gui/kit/SSPanel.h"
+#include "gui/windows/jobinfo/JobInformationLayout.h"
+#include "gui/kit/Twips.h"
+#include "core/title/JobSections.h"
+#include "gui/viewer/ViewerRuntime.h"
+#include "core/title/TitleEngine.h"
+#include "core/title/ViewerCommand.h"
+
+#include <algorithm>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+namespace tessaline {
+
+namespace {
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    return QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size()))
+               .compare(QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size())),
+                        Qt::CaseInsensitive) == 0;
+}
+
+// Clears the flag however the load sequence ends.
+class LoadingFlag {
+public:
+    explicit LoadingFlag(bool& flag) : flag_(flag) { flag_ = true; }
+    ~LoadingFlag() { flag_ = false; }
+    LoadingFlag(const LoadingFlag&) = delete;
+    LoadingFlag& operator=(const LoadingFlag&) = delete;
+
+private:
+    bool& flag_;
+};
+
+} // namespace
+
+RemoteControl::RemoteControl(ui::RemoteCtrl_FRM& window, AppState& state, WindowServices& services,
+                             ViewerRuntime& runtime, ViewerLink& link)
+    : Beep([] { QApplication::beep(); }), window_(window), state_(state), services_(services),
+      runtime_(runtime), link_(link) {
+    ui::RemoteCtrl_FRM& w = window_;
+    QObject::connect(w.Lst_JobGroups, &QComboBox::currentIndexChanged, &w,
+                     [this](int) { JobGroupChanged(); });
+    QObject::connect(w.Lst_RelatedJobs, &QComboBox::currentIndexChanged, &w,
+                     [this](int) { RelatedJobChanged(); });
+    auto send = [this](const char* text) { return [this, text] { Send(text, 0); }; };
+    QObject::connect(w.Cmd_GoBack, &QAbstractButton::clicked, &w, send("Back()"));
+    QObject::connect(w.Cmd_History, &QAbstractButton::clicked, &w, send("History()"));
+    QObject::connect(w.Cmd_Search, &QAbstractButton::clicked, &w,
+                     send("SearchDialog(ViewerHandle,ViewerTitle,1)"));
+    auto browse = [this](const char* text) {
+        return [this, text] {
+            if (Send(text, 0) == 0) {
+                Beep();
+            }
+        };
+    };
+    QObject::connect(w.Cmd_Previous, &QAbstractButton::clicked, &w, browse("Prev()"));
+    QObject::connect(w.Cmd_Next, &QAbstractButton::clicked, &w, browse("Next()"));
+    QObject::connect(w.Cmd_Close, &QAbstractButton::clicked, &w, [&w] {
+        w.close();
+        if (QWidget* active = QApplication::activeWindow()) {
+            active->update();
+        }
+    });
+    QObject::connect(w.Mnu_FOpen, &QAction::triggered, &w, send("FileOpen()"));
+    QObject::connect(w.Mnu_FPrint, &QAction::triggered, &w, send("Print()"));
+    QObject::connect(w.Mnu_FPrintSetup, &QAction::triggered, &w, send("PrinterSetup()"));
+    QObject::connect(w.Mnu_FExit, &QAction::triggered, &w, [&w] { w.close(); });
+    QObject::connect(w.Mnu_ECopy, &QAction::triggered, &w, send("CopyTopic()"));
+    QObject::connect(w.Mnu_EAnnotate, &QAction::triggered, &w, send("Annotate()"));
+    QObject::connect(w.Mnu_OBookmark, &QAction::triggered, &w, send("BookmarkDefine()"));
+    // The action ticks and unticks itself before this runs.
+    QObject::connect(w.Mnu_OToolBar, &QAction::triggered, &w, [this] { PositionViewer(true); });
+    QObject::connect(w.Mnu_HContents, &QAction::triggered, &w,
+                     [this] { services_.help.ShowHelpContents(); });
+    QObject::connect(w.Mnu_HAbout, &QAction::triggered, &w, [&w] {
+        ui::AboutWindow about(&w);
+        about.exec();
+    });
+    const auto buttons = w.SectionButtons();
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        QObject::connect(buttons[i], &QAbstractButton::clicked, &w, [this, i] { ShowSection(i); });
+    }
+    w.OnResize = [this] { PositionViewer(false); };
+    w.OnActivate = [this] { FollowViewer(); };
+    w.OnClose = [this] { Closing(); };
+    QObject::connect(
+        &runtime_, &ViewerRuntime::topicChanged, &w,
+        [this](std::int16_t viewer) {
+            if (viewer == link_.ViewerHandle) {
+                FollowViewer();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void RemoteControl::Load(int itemNumber, int mainClientWidth) {
+    const LoadingFlag loading(loading_);
+    ui::RemoteCtrl_FRM& w = window_;
+    const int barHeight = ui::TwipsGeometry(*w.Cmd_History).height() +
+                          ui::TwipsGeometry(*w.Label1).height() +
+                          ui::TwipsGeometry(*w.Lst_JobGroups).height() +
+                          ui::TwipsGeometry(*w.Cmd_Nature).height() + 480;
+    ui::SetTwipsGeometry(*w.Pnl_Controls, 0, 0, ui::PixelsToTwips(mainClientWidth), barHeight);
+    if (!LoadJobGroups()) {
+        return;
+    }
+    w.setWindowState(w.windowState() | Qt::WindowMaximized);
+    JobTextFields result;
+    if (itemNumber >= 1 && itemNumber <= state_.ResultCount &&
+        static_cast<std::size_t>(itemNumber) <= state_.ResultRows.size()) {
+        result = state_.ResultRows[static_cast<std::size_t>(itemNumber - 1)];
+    }
+    loadTopic_ = result.Topic;
+    const int group = LeadingNumber(result.Group);
+    OpenJobInformation(result.Topic);
+    link_.ViewerActive = true;
+    if (!SelectJobGroup(group)) {
+        if (w.Lst_RelatedJobs->count() > 0) {
+            w.Lst_RelatedJobs->setCurrentIndex(0);
+        }
+    } else if (!SelectRelatedJobByTopic(result.Topic) && w.Lst_JobGroups->count() > 0) {
+        w.Lst_JobGroups->setCurrentIndex(0);
+    }
+}
+
+void RemoteControl::OpenJobInformation(const std::string& topicId) {
+    link_.TitlePath = state_.AppDirectoryPath + std::string(JobTitleFileName);
+    link_.TitleHandle = runtime_.TitleOpen(link_.TitlePath);
+    link_.ViewerHandle = runtime_.VwrFromMVB(link_.TitlePath);
+    const std::string command = JumpIdCommand(JobTitleFileName, topicId);
+    if (link_.ViewerHandle == 0) {
+        link_.ViewerHandle = runtime_.VwrCommand(0, link_.TitlePath, command, 1);
+        if (link_.ViewerHandle == 0) {
+            CantLoadTitle();
+            return;
+        }
+    }
+    link_.ViewerHandle = runtime_.VwrCommand(link_.ViewerHandle, link_.TitlePath, command, 1);
+    TakeViewerIn();
+}
+
+void RemoteControl::TakeViewerIn() {
+    QWidget* viewer = runtime_.HwndFromVwr(link_.ViewerHandle);
+    if (viewer == nullptr) {
+        return;
+    }
+    link_.ViewerWindow = viewer;
+    if (viewer->parentWidget() == window_.Client) {
+        return;
+    }
+    // As a child of the client area the viewer has no caption or frame of its own.
+    viewer->setParent(window_.Client, Qt::Widget);
+    if (link_.ViewerActive) {
+        PositionViewer(false);
+    }
+}
+
+bool RemoteControl::LoadJobGroups() {
+    if (state_.Data.JobGroupCount == 0) {
+        return true;
+    }
+    ui::RemoteCtrl_FRM& w = window_;
+    {
+        const QSignalBlocker blockGroups(w.Lst_JobGroups);
+        const QSignalBlocker blockJobs(w.Lst_RelatedJobs);
+        w.Lst_JobGroups->clear();
+        w.Lst_RelatedJobs->clear();
+    }
+    std::vector<JobGroupEntry> groups;
+    const std::string path = state_.AppDirectoryPath + std::string(DataFileName);
+    if (!tessaline::LoadJobGroups(services_.reporter, path, state_.Data.JobGroupTablePos,
+                                  state_.Data.JobGroupCount, groups)) {
+        return false;
+    }
+    link_.JobGroups = std::move(groups);
+    {
+        const QSignalBlocker block(w.Lst_JobGroups);
+        for (std::size_t i = 0; i < link_.JobGroups.size(); ++i) {
+            ui::AddSortedItem(*w.Lst_JobGroups, QString::fromStdString(link_.JobGroups[i].Name),
+                              static_cast<int>(i) + 1);
+        }
+        w.Lst_JobGroups->setCurrentIndex(-1);
+    }
+    if (w.Lst_JobGroups->count() > 0) {
+        w.Lst_JobGroups->setCurrentIndex(0);
+    }
+    LoadRelatedJobs(0);
+    return true;
+}
+
+void RemoteControl::LoadRelatedJobs(int position) {
+    if (state_.Data.JobGroupCount == 0) {
+        return;
+    }
+    ui::RemoteCtrl_FRM& w = window_;
+    const QSignalBlocker block(w.Lst_RelatedJobs);
+    w.Lst_RelatedJobs->clear();
+    const int item = ui::ItemNumberAt(*w.Lst_JobGroups, position);
+    if (item < 1 || static_cast<std::size_t>(item) > link_.JobGroups.size()) {
+        return;
+    }
+    std::vector<RelatedJob> jobs;
+    const std::string path = state_.AppDirectoryPath + std::string(DataFileName);
+    if (!LoadGroupJobs(services_.reporter, path,
+                       link_.JobGroups[static_cast<std::size_t>(item - 1)].PosAfterName, jobs)) {
+        return;
+    }
+    if (jobs.empty()) {
+        return;
+    }
+    link_.RelatedJobs.clear();
+    for (std::size_t k = 0; k < jobs.size(); ++k) {
+        link_.RelatedJobs.push_back(jobs[k].Fields);
+        ui::AddSortedItem(*w.Lst_RelatedJobs, QString::fromStdString(jobs[k].Fields.Title),
+                          static_cast<int>(k) + 1);
+    }
+    w.Lst_RelatedJobs->setCurrentIndex(-1);
+}
+
+bool RemoteControl::SelectJobGroup(int groupId) {
+    if (groupId <= 0) {
+        return false;
+    }
+    QComboBox& list = *window_.Lst_JobGroups;
+    for (int i = 0; i < list.count(); ++i) {
+        const int item = ui::ItemNumberAt(list, i);
+        if (item >= 1 && static_cast<std::size_t>(item) <= link_.JobGroups.size() &&
+            link_.JobGroups[static_cast<std::size_t>(item - 1)].Number == groupId) {
+            list.setCurrentIndex(i);
+            link_.CurrentGroupId = groupId;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool RemoteControl::SelectRelatedJobByTopic(std::string_view topicId) {
+    QComboBox& list = *window_.Lst_RelatedJobs;
+    for (int i = 0; i < list.count(); ++i) {
+        const int item = ui::ItemNumberAt(list, i);
+        if (item >= 1 && static_cast<std::size_t>(item) <= link_.RelatedJobs.size() &&
+            SameIgnoringCase(link_.RelatedJobs[static_cast<std::size_t>(item - 1)].Topic,
+                             topicId)) {
+            list.setCurrentIndex(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool RemoteControl::SelectRelatedJobByName(std::string_view name) {
+    QComboBox& list = *window_.Lst_RelatedJobs;
+    for (int i = 0; i < list.count(); ++i) {
+        const int item = ui::ItemNumberAt(list, i);
+        if (item >= 1 && static_cast<std::size_t>(item) <= link_.RelatedJobs.size() &&
+            link_.RelatedJobs[static_cast<std::size_t>(item - 1)].Title == name) {
+            list.setCurrentIndex(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+void RemoteControl::JobGroupChanged() {
+    QComboBox& groups = *window_.Lst_JobGroups;
+    if (groups.currentIndex() < 0) {
+        return;
+    }
+    LoadRelatedJobs(groups.currentIndex());
+    if (window_.Lst_RelatedJobs->count() > 0) {
+        window_.Lst_RelatedJobs->setCurrentIndex(0);
+    }
+}
+
+void RemoteControl::RelatedJobChanged() {
+    QComboBox& jobs = *window_.Lst_RelatedJobs;
+    if (jobs.currentIndex() < 0 || loading_ || link_.ViewerSyncInProgress) {
+        return;
+    }
+    const int item = ui::ItemNumberAt(jobs, jobs.currentIndex());
+    if (item < 1 || static_cast<std::size_t>(item) > link_.RelatedJobs.size()) {
+        return;
+    }
+    const std::string topic = link_.RelatedJobs[static_cast<std::size_t>(item - 1)].Topic;
+    if (SendAndKeep(JumpIdCommand(JobTitleFileName, topic)) == 0) {
+        CantLoadTitle();
+    }
+}
+
+void RemoteControl::FollowViewer() {
+    if (!link_.ViewerActive) {
+        return;
+    }
+    link_.ViewerSyncInProgress = false;
+    if (link_.ViewerWindow) {
+        const std::string caption = link_.ViewerWindow->windowTitle().toStdString();
+        if (!caption.empty()) {
+            const int id = LeadingNumber(caption);
+            if (id != link_.CurrentGroupId) {
+                link_.ViewerSyncInProgress = true;
+                SelectJobGroup(id);
+            }
+        }
+    }
+    SyncRelatedJobFromViewer();
+    // Only while the program moves the lists; the person's next choice is heard again.
+    link_.ViewerSyncInProgress = false;
+}
+
+void RemoteControl::SyncRelatedJobFromViewer() {
+    const std::int32_t place = runtime_.VwrGetInfo(link_.ViewerHandle, ViewerQueryMainPane, 0, 0);
+    const auto topic = static_cast<std::int16_t>(
+        runtime_.VwrGetInfo(link_.ViewerHandle, ViewerQueryTopicNumber, place, 0));
+    if (topic == 11) {
+        return;
+    }
+    std::string title;
+    if (runtime_.TitleGetInfo(link_.TitleHandle, TitleQueryTopicTitle, topic, title, 128) <= 0) {
+        return;
+    }
+    if (link_.ViewerSyncInProgress) {
+        link_.LastTopicTitle = title;
+    } else if (title != link_.LastTopicTitle) {
+        SelectRelatedJobByName(title);
+        link_.LastTopicTitle = title;
+    }
+}
+
+void RemoteControl::PositionViewer(bool toolBarCommand) {
+    if (!link_.ViewerActive) {
+        return;
+    }
+    const ui::RemoteCtrl_FRM& w = window_;
+    const int bar = w.Pnl_Controls->height();
+    const int width = std::min(w.Client->width(), ViewerWidthLimit);
+    const bool hide = toolBarCommand && w.Mnu_OToolBar->isChecked();
+    SendAndKeep(PositionTopicCommand(0, bar, width, w.Client->height() - bar, hide));
+}
+
+void RemoteControl::ShowSection(std::size_t section) {
+    if (section >= JobSections.size()) {
+        return;
+    }
+    const std::string_view anchor = JobSections[section].anchor;
+    if (runtime_.ShowSection(link_.ViewerHandle, anchor)) {
+        return;
+    }
+    // The viewer shows a page without that section (a group page, say): go to the job's page.
+    std::string topic = loadTopic_;
+    QComboBox& jobs = *window_.Lst_RelatedJobs;
+    const int item = ui::ItemNumberAt(jobs, jobs.currentIndex());
+    if (item >= 1 && static_cast<std::size_t>(item) <= link_.RelatedJobs.size()) {
+        topic = link_.RelatedJobs[static_cast<std::size_t>(item - 1)].Topic;
+    }
+    if (SendAndKeep(JumpIdCommand(JobTitleFileName, topic)) == 0 ||
+        !runtime_.ShowSection(link_.ViewerHandle, anchor)) {
+        Beep();
+    }
+}
+
+void RemoteControl::Closing() {
+    runtime_.TitleClose(link_.TitleHandle);
+    Send("Exit()", 1);
+    QCoreApplication::processEvents();
+    link_.ViewerActive = false;
+    if (QWidget* opener = window_.parentWidget()) {
+        opener->update();
+    }
+}
+
+std::int16_t RemoteControl::Send(std::string_view command, int flag) {
+    return runtime_.VwrCommand(link_.ViewerHandle, link_.TitlePath, command, flag);
+}
+
+std::int16_t RemoteControl::SendAndKeep(std::string_view command) {
+    link_.ViewerHandle = Send(command, 1);
+    // A command sent without a viewer starts a new one; it belongs in this window too.
+    TakeViewerIn();
+    return link_.ViewerHandle;
+}
+
+void RemoteControl::CantLoadTitle() {
+    services_.messages.ShowMessage(link_.TitlePath + CantLoadTitleText,
+                                   Mb::IconExclamation + Mb::Ok, "");
+}
+
+void ShowJobInformation(AppState& state, WindowServices& services, ViewerRuntime& runtime,
+                        ViewerLink& link, int itemNumber, int mainClientWidth, QWidget* parent) {
+    ui::RemoteCtrl_FRM window(parent);
+    RemoteControl control(window, state, services, runtime, link);
+    control.Load(itemNumber, mainClientWidth);
+    window.exec();
+}
+
+void ExitViewer(ViewerRuntime& runtime, const ViewerLink& link) {
+    runtime.VwrCommand(link.ViewerHandle, link.TitlePath, "Exit()", 1);
+}
+
+} // namespace tessaline

@@ -1,0 +1,67 @@
+#pragma once
+// The checklist grid: as many rows as fit the panel, refilled from the answers as the scroll bar
+// moves over the statements; three boxes a row that exclude one another; the highlight frame
+// on the current box and the outline band on the current row; paging by keys; Auto Advance.
+
+#include <QObject>
+
+class QEvent;
+class QKeyEvent;
+
+namespace tessaline {
+
+struct AppState;
+class ErrorReporter;
+
+namespace ui {
+class MainWindow;
+}
+
+class ChecklistGrid : public QObject {
+    Q_OBJECT
+public:
+    ChecklistGrid(ui::MainWindow& window, AppState& state, ErrorReporter& reporter);
+
+    // Creates rows 1, 2, ... until the panel is full, then closes the arrangement.
+    void CreateGridRows();
+    // Removes every row but row 0, for a new arrangement while starting up.
+    void RemoveGridRows();
+    void MoveHighlight(int row, int column);
+    void StoreVisibleAnswers();
+    // The scroll bar's change: stores the rows' answers and refills them.
+    void ScrollGrid();
+    void AutoAdvance(int row);
+
+    // Shows an answer value in a row's boxes.
+    void ShowAnswer(int row, float value);
+    // Shows the statements from TopIndex on; rows past the last statement are hidden.
+    bool FillCaptions();
+    // The scroll range for the loaded statements.
+    void SetScrollRange();
+    // Puts the focus on a row's box of its answer: Dislike, else Unsure, else Like.
+    void FocusAnsweredBox(int row);
+
+    // The window's key preview; true when the key was used.
+    bool PreviewKey(const QKeyEvent& key);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void WireRow(int row);
+    void SetBox(int row, int column, bool checked);
+    void NameRow(int row);
+    void Restack();
+    void SetRowTabOrder();
+    void OnAnswerChanged(int row, int column, bool checked);
+    bool FillRow(int row);
+    void SetOutlineCaption();
+
+    ui::MainWindow& w_;
+    AppState& state_;
+    ErrorReporter& reporter_;
+    int lastValue_ = 0;
+    int highestRow_ = 0;
+};
+
+} // namespace tessaline

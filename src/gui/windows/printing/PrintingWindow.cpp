@@ -1,0 +1,104 @@
+#include "gui/windows/printing/PrintingWindow.h"
+
+#include "core/printing/PrintModel.h"
+#include "core/services/Help.h"
+#include "gui/services/Placement.h"
+#include "gui/kit/Art.h"
+#include "gui/kit/SSCommand.h"
+#include "gui/kit/SSPanel.h"
+#include "gui/kit/Twips.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QTimer>
+
+namespace tessaline::ui {
+
+PrintingWindow::PrintingWindow(PrintModel& printer, Printout printout, QWidget* parent)
+    : QDialog(parent), printer_(printer), printout_(std::move(printout)) {
+    setObjectName("Printing_Frm");
+    setWindowTitle(QString());
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowModality(Qt::WindowModal);
+
+    Panel3D1 = new kit::SSPanel(this);
+    SetTwipsGeometry(*Panel3D1, 0, 0, 4215, 2055);
+
+    Lbl_Printing = new QLabel("Printing", Panel3D1);
+    SetTwipsGeometry(*Lbl_Printing, 240, 240, 3705, 375);
+    Lbl_Printing->setAlignment(Qt::AlignCenter);
+
+    Panel_Complete = new kit::SSPanel(Panel3D1);
+    SetTwipsGeometry(*Panel_Complete, 240, 735, 3750, 240);
+    Panel_Complete->setBevelOuter(kit::SSPanel::Bevel::Inset);
+    Panel_Complete->setBevelWidth(2);
+    Panel_Complete->setFloodShowPercent(true);
+    Panel_Complete->setFloodPercent(0);
+    Panel_Complete->setAccessibleName("Printed so far");
+
+    Cmd_Cancel = new kit::SSCommand(Panel3D1);
+    Cmd_Cancel->setText("Cancel");
+    Cmd_Cancel->setFace(ArtPath("cancel"));
+    SetTwipsGeometry(*Cmd_Cancel, 1440, 1185, 1215, 615);
+    Cmd_Cancel->setProperty(HelpContextProperty, 50);
+    connect(Cmd_Cancel, &QAbstractButton::clicked, this, [this] { CancelPrinting(); });
+
+    FitFormToControl(*this, *Panel3D1);
+    CenterForm(*this);
+    Cmd_Cancel->setFocus();
+}
+
+PrintingWindow::~PrintingWindow() {
+    printer_.SetBetweenLines({});
+}
+
+void PrintingWindow::SetCaption(std::string_view caption) {
+    Lbl_Printing->setText(
+        QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+}
+
+void PrintingWindow::SetPercent(int percent) {
+    Panel_Complete->setFloodPercent(percent);
+}
+
+void PrintingWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!started_) {
+        started_ = true;
+        QTimer::singleShot(0, this, [this] { Activate(); });
+    }
+}
+
+void PrintingWindow::Activate() {
+    repaint();
+    running_ = true;
+    // The window takes its input between the lines: Cancel, the close request and painting.
+    printer_.SetBetweenLines([] { QCoreApplication::processEvents(); });
+    printout_(*this);
+    printer_.SetBetweenLines({});
+    running_ = false;
+    finished_ = !cancelled_;
+    hide();
+}
+
+void PrintingWindow::CancelPrinting() {
+    if (!cancelled_ && !finished_) {
+        cancelled_ = true;
+        AbortPrintJob(printer_);
+    }
+    hide();
+}
+
+void PrintingWindow::reject() {
+    CancelPrinting();
+}
+
+void PrintingWindow::closeEvent(QCloseEvent* event) {
+    // The person's close request discards the job; the window goes when the printout returns.
+    CancelPrinting();
+    event->ignore();
+}
+
+} // namespace tessaline::ui

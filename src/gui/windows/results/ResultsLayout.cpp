@@ -1,0 +1,104 @@
+#include "gui/windows/results/ResultsLayout.h"
+
+#include "core/services/Help.h"
+#include "gui/services/Placement.h"
+#include "gui/kit/Controls.h"
+#include "gui/kit/SSCommand.h"
+#include "gui/kit/SSPanel.h"
+#include "gui/kit/Twips.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QTimer>
+
+namespace tessaline::ui {
+
+namespace {
+
+constexpr const char* IntroText =
+    "Based on the activities that you have indicated that you would like to do, here is a list "
+    "of jobs that would likely be of interest to you. Job titles in capital letters indicate "
+    "jobs of particularly high interest.";
+
+} // namespace
+
+Results_Frm::Results_Frm(QWidget* parent) : QDialog(parent) {
+    setObjectName("Results_Frm");
+    setWindowTitle("Results");
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowModality(Qt::WindowModal);
+
+    Panel3D1 = new kit::SSPanel(this);
+    SetTwipsGeometry(*Panel3D1, 0, 0, 9135, 4695);
+
+    Label1 = new QLabel(IntroText, Panel3D1);
+    SetTwipsGeometry(*Label1, 240, 240, 8655, 495);
+    Label1->setWordWrap(true);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    SetTextColour(*Label1, QColor(0, 0, 255));
+
+    Lst_Results = new QListWidget(Panel3D1);
+    SetTwipsGeometry(*Lst_Results, 240, 720, 8655, 2955);
+    // Two columns: the titles run down the first and on into the second, then sideways.
+    Lst_Results->setFlow(QListView::TopToBottom);
+    Lst_Results->setWrapping(true);
+    Lst_Results->setResizeMode(QListView::Adjust);
+    Lst_Results->setUniformItemSizes(true);
+    Lst_Results->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    Lst_Results->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Lst_Results->setProperty(HelpContextProperty, 400);
+    Lst_Results->setAccessibleName("Job titles");
+
+    Cmd_Close = MakeFaceButton(Panel3D1, "&Close", "close", 3060, 3840, 420);
+    Cmd_Instructions = MakeFaceButton(Panel3D1, "&Help", "help", 4500, 3840, 440);
+    Cmd_Print = MakeFaceButton(Panel3D1, "&Print", "print", 1200, 5040, 30);
+    Cmd_Print->setVisible(false);
+    Cmd_Print->setEnabled(false);
+    connect(Cmd_Close, &QAbstractButton::clicked, this, &QDialog::reject);
+
+    // The buttons sit under the list and the panel ends under them.
+    const QRect list = TwipsGeometry(*Lst_Results);
+    const int buttonsTop = list.y() + list.height() + 240;
+    for (QWidget* b : std::initializer_list<QWidget*>{Cmd_Close, Cmd_Instructions, Cmd_Print}) {
+        SetTwipsTop(*b, buttonsTop);
+    }
+    SetTwipsHeight(*Panel3D1, buttonsTop + TwipsGeometry(*Cmd_Close).height() + 240);
+    FitFormToControl(*this, *Panel3D1);
+    CenterForm(*this);
+    setTabOrder(Lst_Results, Cmd_Close);
+    setTabOrder(Cmd_Close, Cmd_Instructions);
+    Lst_Results->setFocus();
+}
+
+void Results_Frm::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    const int column = (Lst_Results->viewport()->width() - 2) / 2;
+    Lst_Results->setGridSize(QSize(column, Lst_Results->fontMetrics().height() + 4));
+}
+
+void Results_Frm::AddResult(const QString& title, int itemNumber) {
+    auto* item = new QListWidgetItem(title);
+    item->setData(ResultItemRole, itemNumber);
+    Lst_Results->addItem(item);
+    item->setToolTip(title);
+}
+
+int Results_Frm::SelectedItem() const {
+    const QListWidgetItem* item = Lst_Results->currentItem();
+    return item != nullptr && item->isSelected() ? item->data(ResultItemRole).toInt() : 0;
+}
+
+void Results_Frm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        const int column = (Lst_Results->viewport()->width() - 2) / 2;
+        Lst_Results->setGridSize(QSize(column, Lst_Results->fontMetrics().height() + 4));
+        if (OnFirstShow) {
+            QTimer::singleShot(0, this, [this] { OnFirstShow(); });
+        }
+    }
+}
+
+} // namespace tessaline::ui

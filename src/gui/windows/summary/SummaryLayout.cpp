@@ -1,0 +1,111 @@
+#include "gui/windows/summary/SummaryLayout.h"
+
+#include "core/services/Help.h"
+#include "gui/kit/Controls.h"
+#include "gui/kit/SSCheck.h"
+#include "gui/kit/SSCommand.h"
+#include "gui/kit/SSPanel.h"
+#include "gui/kit/Twips.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QScrollBar>
+
+namespace tessaline::ui {
+
+namespace {
+
+constexpr const char* IntroText =
+    "Here is a list of items that you have indicated that you would like to do. Please select "
+    "the five items that you would like to do the most.";
+
+} // namespace
+
+LikeBest_Frm::LikeBest_Frm(QWidget* parent) : QDialog(parent) {
+    setObjectName("LikeBest_Frm");
+    setWindowTitle("Summary");
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowModality(Qt::WindowModal);
+
+    Pnl_Main = new kit::SSPanel(this);
+    SetTwipsGeometry(*Pnl_Main, 0, 0, 7695, 5775);
+
+    Cmd_Help = MakeFaceButton(Pnl_Main, "&Help", "help", 4560, 4800, 340);
+    Cmd_close = MakeFaceButton(Pnl_Main, "&Close", "close", 3120, 4800, 320);
+    Cmd_Results = MakeFaceButton(Pnl_Main, "&Results", "results", 1800, 4800, 360);
+
+    Pnl_Controls = new kit::SSPanel(Pnl_Main);
+    SetTwipsGeometry(*Pnl_Controls, 360, 930, 6855, 3615);
+    Pnl_Controls->setProperty(HelpContextProperty, 300);
+
+    Pnl_Highlight = new kit::SSPanel(Pnl_Controls);
+    Pnl_Highlight->setBevelOuter(kit::SSPanel::Bevel::None);
+    SetFill(*Pnl_Highlight, QColor(0, 0, 128));
+    SetTwipsGeometry(*Pnl_Highlight, 5970, 50, 255, 255);
+    Pnl_Highlight->setProperty(HelpContextProperty, 300);
+
+    Vsc_Scroll = new QScrollBar(Qt::Vertical, Pnl_Controls);
+    SetTwipsGeometry(*Vsc_Scroll, 6600, 0, 255, 3615);
+    Vsc_Scroll->setPageStep(5);
+    Vsc_Scroll->setFocusPolicy(Qt::NoFocus);
+    Vsc_Scroll->setAccessibleName("Summary lines");
+    Vsc_Scroll->setProperty(HelpContextProperty, 300);
+
+    Label1 = new QLabel(IntroText, Pnl_Main);
+    SetTwipsGeometry(*Label1, 360, 360, 6675, 510);
+    Label1->setWordWrap(true);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    SetTextColour(*Label1, QColor(0, 0, 255));
+
+    AddRowControls();
+    for (QWidget* w : std::initializer_list<QWidget*>{Pnl_OutLine[0], Pnl_Questions[0], Chk_Like[0],
+                                                      Line1[0], Lbl_MouseTrap[0]}) {
+        w->setVisible(true);
+    }
+}
+
+void LikeBest_Frm::AddRowControls() {
+    const bool first = Chk_Like.empty();
+    // Row 0 has its own place; the others copy it.
+    auto place = [&](const QWidget* first, QWidget& w, int left, int top, int width, int height) {
+        if (first == nullptr) {
+            SetTwipsGeometry(w, left, top, width, height);
+            w.setVisible(false);
+        } else {
+            PlaceLike(*first, w);
+        }
+    };
+
+    auto* outline = new kit::SSPanel(Pnl_Controls);
+    outline->setProperty(HelpContextProperty, 300);
+    SetFill(*outline, QColor(232, 232, 232));
+    place(first ? nullptr : Pnl_OutLine[0], *outline, 120, 30, 6375, 295);
+    Pnl_OutLine.push_back(outline);
+
+    auto* question = new kit::SSPanel(Pnl_Controls);
+    question->setBevelOuter(kit::SSPanel::Bevel::None);
+    // The row's frame shows through behind the text.
+    SetFill(*question, Qt::transparent);
+    question->setCaptionAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    question->setProperty(HelpContextProperty, 300);
+    place(first ? nullptr : Pnl_Questions[0], *question, 240, 90, 5655, 225);
+    Pnl_Questions.push_back(question);
+
+    auto* check = new kit::SSCheck(Pnl_Controls);
+    check->setProperty(HelpContextProperty, 300);
+    place(first ? nullptr : Chk_Like[0], *check, 6000, 80, 200, 195);
+    Chk_Like.push_back(check);
+
+    auto* line = new QFrame(Pnl_Controls);
+    line->setAutoFillBackground(true);
+    SetFill(*line, QColor(128, 128, 128));
+    place(first ? nullptr : Line1[0], *line, 0, 345, 6720, 15);
+    Line1.push_back(line);
+
+    auto* trap = new QLabel(Pnl_Controls);
+    place(first ? nullptr : Lbl_MouseTrap[0], *trap, 5490, 30, 1005, 295);
+    Lbl_MouseTrap.push_back(trap);
+}
+
+} // namespace tessaline::ui
