@@ -2,7 +2,7 @@
 // program's printing code, against the same text runs drawn with a bare QPainter on a PDF
 // printer: what the layout, the measuring and the spooling cost on top of drawing.
 
-#include "core/survey/AppState.h"
+#include "core/survey/Survey.h"
 #include "core/data/DataFile.h"
 #include "core/scoring/Scoring.h"
 #include "gui/printing/QtPrintDialogs.h"
@@ -11,7 +11,7 @@
 #include "core/printing/SurveyPrintout.h"
 #include "RatioReporter.h"
 #include "core/services/Messages.h"
-#include "core/survey/Answers.h"
+#include "core/survey/Survey.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -38,7 +38,7 @@ public:
 };
 
 struct Shipped {
-    AppState state;
+    Survey state;
     NoMessages messages;
     ExitProgramEnd end;
     ErrorReporter reporter{messages, end};
@@ -51,26 +51,26 @@ Shipped& Data() {
     static Shipped* shipped = [] {
         auto* s = new Shipped;
         const std::string path = BuildDir + "/Wendlar.DAT";
-        if (ReadDataFile(path, s->state.Data) != Err::None) {
+        DataFileContents data;
+        if (ReadDataFile(path, data) != Err::None) {
             std::fprintf(stderr, "bench_print: cannot read %s\n", path.c_str());
             std::exit(1);
         }
-        int i = 0;
-        for (ActivityRecord& a : s->state.Activities()) {
-            const float answers[] = {AnswerLike, AnswerUnsure, AnswerDislike, AnswerNone};
-            SetAnswer(a, answers[i++ % 4]);
+        s->state.Load(std::move(data));
+        for (int i = 1; i <= s->state.ActivityCount(); ++i) {
+            const Answer answers[] = {Answer::Like, Answer::Unsure, Answer::Dislike, Answer::None};
+            s->state.StoreAnswer(i, answers[(i - 1) % 4]);
         }
-        s->state.PersonalInfo = {"Ann Smith\r\n1 High Street\r\nNorthtown", "Year 11", "Room 4",
-                                 "Mr Brown"};
-        IndexLoadedData(s->state);
-        BuildJobTallies(s->reporter, s->state);
-        BuildSummaryContent(s->reporter, s->state);
-        for (int line = 0; line < std::min(5, s->state.MarkedCount); ++line) {
-            s->state.SummarySelection[static_cast<std::size_t>(line)].Checked = -1;
+        s->state.SetPersonalInfo({"Ann Smith\r\n1 High Street\r\nNorthtown", "Year 11",
+                                  "Room 4", "Mr Brown"});
+        Results& r = s->state.EditEvaluation();
+        r.TallyJobs(s->reporter, s->state.Activities(), s->state.Index());
+        r.OfferSummary(s->reporter, s->state.Activities(), s->state.Index());
+        for (int line = 0; line < std::min(5, r.OfferedCount()); ++line) {
+            r.SetChecked(line, true);
         }
-        ComputeResults(s->reporter, s->state);
-        ListResults(s->state,
-                    [&](std::int32_t ref) { return ReadJobText(s->reporter, path, ref); });
+        r.ComputeFavourites(s->reporter, static_cast<std::size_t>(s->state.ActivityCount()));
+        r.ListPending([&](std::int32_t ref) { return ReadJobText(s->reporter, path, ref); });
         return s;
     }();
     return *shipped;

@@ -4,14 +4,14 @@
 // on 8,192 statements against the same steps done with plain searches from the table's start.
 // Run: bench_scoring; the ratios are printed at the end.
 
-#include "core/survey/AppState.h"
+#include "core/survey/Survey.h"
 #include "core/data/ByteIo.h"
 #include "core/data/DataFile.h"
 #include "evaluation/LinearScoring.h"
 #include "core/scoring/Scoring.h"
 #include "RatioReporter.h"
 #include "core/services/Messages.h"
-#include "core/survey/Answers.h"
+#include "core/survey/Survey.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -34,8 +34,8 @@ public:
 
 // Distinct statements; statement a links jobs (a + 1637 l) mod count for l = 0..19, so every
 // job is linked by exactly 20 statements. Answers run Like, Like, Unsure, Dislike, Like, ...
-AppState& Survey(int count) {
-    static std::map<int, std::unique_ptr<AppState>> made;
+Survey& Made(int count) {
+    static std::map<int, std::unique_ptr<Survey>> made;
     auto& slot = made[count];
     if (slot) {
         return *slot;
@@ -69,19 +69,21 @@ AppState& Survey(int count) {
     for (int j = 0; j < count; ++j) {
         (void)w.WriteString(job);
     }
-    slot = std::make_unique<AppState>();
+    slot = std::make_unique<Survey>();
     const auto& bytes = w.bytes();
     MemorySource source(
         std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-    if (ParseDataFile(source, static_cast<std::int64_t>(bytes.size()), slot->Data) != Err::None) {
+    DataFileContents data;
+    if (ParseDataFile(source, static_cast<std::int64_t>(bytes.size()), data) != Err::None) {
         std::fprintf(stderr, "the synthetic data did not parse\n");
         std::abort();
     }
     constexpr float Pattern[] = {AnswerLike, AnswerLike, AnswerUnsure, AnswerDislike};
-    for (std::size_t a = 0; a < slot->Data.Activities.size(); ++a) {
-        SetAnswer(slot->Data.Activities[a], Pattern[(a * 7 / 3) % 4]);
+    for (std::size_t a = 0; a < data.Activities.size(); ++a) {
+        WriteAnswer(data.Activities[a], AnswerOfValue(Pattern[(a * 7 / 3) % 4]));
     }
-    IndexLoadedData(*slot); // as when the data file is loaded
+    slot->Load(std::move(data));
+    (void)slot->Index(); // made before the first Summary, as the program's first use makes it
     return *slot;
 }
 
@@ -91,62 +93,72 @@ void TickFive(std::vector<SummarySelectionRow>& selection, int marked) {
         selection[static_cast<std::size_t>(k * (marked - 1) / 4)].Checked = -1;
     }
 }
+void TickFive(Results& results) {
+    const int marked = results.OfferedCount();
+    for (int k = 0; k < 5 && marked > 0; ++k) {
+        results.SetChecked(k * (marked - 1) / 4, true);
+    }
+}
 
 void Evaluate(benchmark::State& state, int count) {
-    AppState& s = Survey(count);
+    Survey& s = Made(count);
+    Results& e = s.EditEvaluation();
     NoPerson person;
     ExitProgramEnd end;
     ErrorReporter reporter(person, end);
     for (auto _ : state) {
-        const bool done = BuildJobTallies(reporter, s) &&
-                          BuildSummaryContent(reporter, s) == SummaryOutcome::Offered;
-        TickFive(s.SummarySelection, s.MarkedCount);
-        if (!done || !ComputeResults(reporter, s)) {
+        const bool done =
+            e.TallyJobs(reporter, s.Activities(), s.Index()) &&
+            e.OfferSummary(reporter, s.Activities(), s.Index()) == SummaryOutcome::Offered;
+        TickFive(e);
+        if (!done || !e.ComputeFavourites(reporter, static_cast<std::size_t>(s.ActivityCount()))) {
             state.SkipWithError("the survey did not score");
             return;
         }
-        benchmark::DoNotOptimize(s.ResultTallies.data());
+        benchmark::DoNotOptimize(e.ResultTallies().data());
     }
-    state.counters["jobs"] = static_cast<double>(s.JobTallies.size());
-    state.counters["lines"] = s.MarkedCount;
-    state.counters["results"] = static_cast<double>(s.ResultTallies.size());
+    state.counters["jobs"] = static_cast<double>(e.JobTallies().size());
+    state.counters["lines"] = e.OfferedCount();
+    state.counters["results"] = static_cast<double>(e.ResultTallies().size());
 }
 
 // The two big steps on their own, to see which one the time goes to.
 void Tallies(benchmark::State& state, int count) {
-    AppState& s = Survey(count);
+    Survey& s = Made(count);
+    Results& e = s.EditEvaluation();
     NoPerson person;
     ExitProgramEnd end;
     ErrorReporter reporter(person, end);
     for (auto _ : state) {
-        if (!BuildJobTallies(reporter, s)) {
+        if (!e.TallyJobs(reporter, s.Activities(), s.Index())) {
             state.SkipWithError("the survey did not score");
             return;
         }
-        benchmark::DoNotOptimize(s.JobTallies.data());
+        benchmark::DoNotOptimize(e.JobTallies().data());
     }
 }
 
 void Summary(benchmark::State& state, int count) {
-    AppState& s = Survey(count);
+    Survey& s = Made(count);
+    Results& e = s.EditEvaluation();
     NoPerson person;
     ExitProgramEnd end;
     ErrorReporter reporter(person, end);
-    if (!BuildJobTallies(reporter, s)) {
+    if (!e.TallyJobs(reporter, s.Activities(), s.Index())) {
         state.SkipWithError("the survey did not score");
         return;
     }
     for (auto _ : state) {
-        if (BuildSummaryContent(reporter, s) != SummaryOutcome::Offered) {
+        if (e.OfferSummary(reporter, s.Activities(), s.Index()) != SummaryOutcome::Offered) {
             state.SkipWithError("nothing was offered");
             return;
         }
-        benchmark::DoNotOptimize(s.SummaryActivities.data());
+        benchmark::DoNotOptimize(e.SummaryActivities().data());
     }
 }
 
 void EvaluateLinear(benchmark::State& state, int count) {
-    const AppState& s = Survey(count);
+    const Survey& s = Made(count);
     for (auto _ : state) {
         const auto tallies = linear::BuildJobTallies(s.Activities());
         auto summary = linear::BuildSummary(s.Activities(), tallies);
@@ -158,8 +170,8 @@ void EvaluateLinear(benchmark::State& state, int count) {
 
 // The least any scoring must do: every answer added to its job once.
 void LinkPass(benchmark::State& state, int count) {
-    const AppState& s = Survey(count);
-    const ScoringIndex& index = s.Scoring;
+    const Survey& s = Made(count);
+    const ScoringIndex& index = s.Index();
     std::vector<float> scores(static_cast<std::size_t>(index.JobCount));
     for (auto _ : state) {
         std::fill(scores.begin(), scores.end(), 0.0F);

@@ -8,9 +8,10 @@
 #include "gui/app/Program.h"
 #include "OffscreenQt.h"
 #include "RatioReporter.h"
-#include "core/survey/Answers.h"
+#include "core/survey/Survey.h"
 #include "gui/windows/main/ChecklistGrid.h"
 #include "gui/windows/main/MainWindow.h"
+#include "fixtures/Controls.h"
 #include "gui/kit/SSCheck.h"
 #include "gui/kit/Style.h"
 
@@ -119,12 +120,12 @@ void BM_BareWindow(benchmark::State& state) {
 }
 
 // A mix of answers, so that paging changes boxes as well as captions.
-void AnswerSome(tessaline::AppState& app) {
-    constexpr std::array<float, 4> answers{tessaline::AnswerLike, tessaline::AnswerNone,
-                                           tessaline::AnswerDislike, tessaline::AnswerUnsure};
-    for (int i = 1; i <= app.ActivityCount(); ++i) {
-        tessaline::SetAnswer(app.Activity(i),
-                             answers[static_cast<std::size_t>(i) % answers.size()]);
+void AnswerSome(tessaline::Survey& survey) {
+    using tessaline::Answer;
+    constexpr std::array<Answer, 4> answers{Answer::Like, Answer::None, Answer::Dislike,
+                                            Answer::Unsure};
+    for (int i = 1; i <= survey.ActivityCount(); ++i) {
+        survey.StoreAnswer(i, answers[static_cast<std::size_t>(i) % answers.size()]);
     }
 }
 
@@ -136,7 +137,7 @@ struct RunningProgram {
     RunningProgram() {
         started = program.Start() == tessaline::Program::Started::Running;
         if (started) {
-            AnswerSome(program.State());
+            AnswerSome(program.CurrentSurvey());
             program.Window().Grid().FillCaptions();
             Settle();
         }
@@ -151,8 +152,8 @@ void PageDown(benchmark::State& state, bool paint) {
         return;
     }
     tessaline::ui::MainWindow& window = running.program.Window();
-    const tessaline::AppState& app = running.program.State();
-    QWidget* focus = window.Chk_Like[0];
+    const tessaline::GridView& app = window.Grid().View();
+    QWidget* focus = fixtures::Ctl<tessaline::ui::kit::SSCheck>(window, "Chk_Like", 0);
     QTest::keyClick(focus, Qt::Key_PageDown);
     if (app.TopIndex != app.VisibleRows) {
         state.SkipWithError("Page Down did not move the grid one page on");
@@ -183,8 +184,8 @@ void RowFloor(benchmark::State& state, bool paint) {
         return;
     }
     tessaline::ui::MainWindow& window = running.program.Window();
-    tessaline::AppState& app = running.program.State();
-    const int rows = app.VisibleRows;
+    const tessaline::Survey& survey = running.program.CurrentSurvey();
+    const int rows = window.Grid().View().VisibleRows;
     struct Row {
         QString text;
         std::array<bool, 3> checked;
@@ -192,24 +193,30 @@ void RowFloor(benchmark::State& state, bool paint) {
     std::array<std::vector<Row>, 2> pages;
     for (int page = 0; page < 2; ++page) {
         for (int r = 0; r < rows; ++r) {
-            const tessaline::ActivityRecord& a = app.Activity(page * rows + r + 1);
-            const int column = tessaline::ColumnOfAnswer(tessaline::AnswerOf(a));
+            const int number = page * rows + r + 1;
+            const tessaline::ActivityRecord& a = survey.Activity(number);
+            const int column = tessaline::ColumnOf(survey.AnswerOf(number));
             pages[static_cast<std::size_t>(page)].push_back(
                 {QString::fromUtf8(a.Text.data(), static_cast<qsizetype>(a.Text.size())),
                  {column == tessaline::ColumnLike, column == tessaline::ColumnUnsure,
                   column == tessaline::ColumnDislike}});
         }
     }
+    // The widgets are found once: the program holds them, so finding them is no part of paging.
+    using tessaline::ui::kit::SSCheck;
+    const auto labels = fixtures::Ctls<QLabel>(window, "Lbl_Questions");
+    const std::array<std::vector<SSCheck*>, 3> columns = {
+        fixtures::Ctls<SSCheck>(window, "Chk_Like"), fixtures::Ctls<SSCheck>(window, "Chk_Unsure"),
+        fixtures::Ctls<SSCheck>(window, "Chk_Dislike")};
     std::size_t page = 1;
     for (auto _ : state) {
         const std::vector<Row>& shown = pages[page];
         for (std::size_t r = 0; r < shown.size(); ++r) {
-            window.Lbl_Questions[r]->setText(shown[r].text);
-            tessaline::ui::kit::SSCheck* boxes[] = {window.Chk_Like[r], window.Chk_Unsure[r],
-                                                    window.Chk_Dislike[r]};
+            labels[r]->setText(shown[r].text);
             for (std::size_t c = 0; c < 3; ++c) {
-                const QSignalBlocker quiet(boxes[c]);
-                boxes[c]->setChecked(shown[r].checked[c]);
+                SSCheck* box = columns[c][r];
+                const QSignalBlocker quiet(box);
+                box->setChecked(shown[r].checked[c]);
             }
         }
         page = 1 - page;

@@ -5,12 +5,13 @@
 #include "core/printing/RecordingPrintModel.h"
 #include "core/services/Help.h"
 #include "gui/windows/about/AboutWindow.h"
-#include "gui/windows/summary/SummaryLayout.h"
+#include "gui/windows/summary/SummaryWindow.h"
 #include "gui/windows/personal/PersonalInfoWindow.h"
 #include "gui/windows/printing/PrintingWindow.h"
-#include "gui/windows/jobinfo/JobInformationLayout.h"
-#include "gui/windows/results/ResultsLayout.h"
+#include "gui/windows/jobinfo/JobInformationWindow.h"
+#include "gui/windows/results/ResultsWindow.h"
 #include "core/title/TitleEngine.h"
+#include "gui/viewer/ViewerRuntime.h"
 
 #include <map>
 #include <set>
@@ -53,18 +54,22 @@ void TestHelpContexts::everyWindowsNumbersOpenATopic() {
     std::map<int, QStringList> found;
     fixtures::MainWindowFixture main(fixtures::Statements(40));
     Collect(*main.window, "main", found);
-    ui::LikeBest_Frm summary;
+    WindowServices services = main.Services();
+    const JobInformationOpener noJobs;
+    SummaryWindow summary(main.survey, services, noJobs, nullptr);
     Collect(summary, "summary", found);
-    ui::Results_Frm results;
+    ResultsWindow results(main.survey, services, noJobs, nullptr);
     Collect(results, "results", found);
     ui::AboutWindow about;
     Collect(about, "about", found);
-    ui::PersonalInfoWindow personal(main.state, main.help);
+    ui::PersonalInfoWindow personal(main.survey, main.help);
     Collect(personal, "personal", found);
     RecordingPrintModel printer;
     ui::PrintingWindow printing(printer, [](PrintProgress&) {});
     Collect(printing, "printing", found);
-    ui::RemoteCtrl_FRM jobs;
+    ViewerRuntime runtime;
+    ViewerLink link;
+    JobInformationWindow jobs(main.survey, services, runtime, link);
     Collect(jobs, "job information", found);
 
     // The numbers the windows are defined with, as a floor: none may have been dropped.

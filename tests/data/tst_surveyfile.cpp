@@ -120,16 +120,28 @@ void TestSurveyFile::decodesWithThePreviousValueRule_data() {
 void TestSurveyFile::decodesWithThePreviousValueRule() {
     QFETCH(std::vector<std::int16_t>, codes);
     QFETCH(std::vector<float>, values);
-    QCOMPARE(DecodeAnswers(codes), values);
+    std::vector<float> decoded;
+    for (const Answer a : DecodeAnswers(codes)) {
+        decoded.push_back(ValueOf(a));
+    }
+    QCOMPARE(decoded, values);
 }
 
 void TestSurveyFile::encodesAnswers() {
-    QCOMPARE(EncodeAnswer(AnswerLike), AnswerCode::Like);
-    QCOMPARE(EncodeAnswer(AnswerUnsure), AnswerCode::Unsure);
-    QCOMPARE(EncodeAnswer(AnswerDislike), AnswerCode::Dislike);
-    QCOMPARE(EncodeAnswer(AnswerNone), AnswerCode::None);
-    QCOMPARE(EncodeAnswer(0.25F), AnswerCode::None);
-    QCOMPARE(EncodeAnswer(2.0F), AnswerCode::None);
+    QCOMPARE(CodeOf(AnswerOfValue(AnswerLike)), AnswerCode::Like);
+    QCOMPARE(CodeOf(AnswerOfValue(AnswerUnsure)), AnswerCode::Unsure);
+    QCOMPARE(CodeOf(AnswerOfValue(AnswerDislike)), AnswerCode::Dislike);
+    QCOMPARE(CodeOf(AnswerOfValue(AnswerNone)), AnswerCode::None);
+    QCOMPARE(CodeOf(AnswerOfValue(0.25F)), AnswerCode::None);
+    QCOMPARE(CodeOf(AnswerOfValue(2.0F)), AnswerCode::None);
+    // Every answer comes back through each of its spellings.
+    for (const Answer a : {Answer::None, Answer::Like, Answer::Unsure, Answer::Dislike}) {
+        QVERIFY(AnswerOfValue(ValueOf(a)) == a);
+        QVERIFY(AnswerOfCode(CodeOf(a)) == a);
+        QVERIFY(AnswerOfColumn(ColumnOf(a)) == a);
+    }
+    QVERIFY(!AnswerOfCode(0).has_value());
+    QVERIFY(!AnswerOfCode(5).has_value());
 }
 
 void TestSurveyFile::damagedFiles_data() {

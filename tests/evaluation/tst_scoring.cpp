@@ -2,13 +2,13 @@
 // checklists written as short strings, against capacity errors, and against a plain
 // implementation on random surveys.
 
-#include "core/survey/AppState.h"
+#include "core/survey/Survey.h"
 #include "core/data/DataFile.h"
 #include "evaluation/LinearScoring.h"
 #include "core/scoring/Scoring.h"
 #include "fixtures/DataImage.h"
 #include "fixtures/Fixtures.h"
-#include "core/survey/Answers.h"
+#include "core/survey/Survey.h"
 
 #include <algorithm>
 #include <map>
@@ -62,9 +62,16 @@ std::vector<ActivityRecord> Checklist(const QString& text) {
         for (const QString& job : parts[2].split(QLatin1Char(','), Qt::SkipEmptyParts)) {
             a.JobRef[static_cast<std::size_t>(a.LinkCount++)] = RefOf(job);
         }
-        SetAnswer(a, AnswerOfLetter(parts[1]));
+        WriteAnswer(a, AnswerOfValue(AnswerOfLetter(parts[1])));
     }
     return activities;
+}
+
+DataFileContents Contents(std::vector<ActivityRecord> activities) {
+    DataFileContents data;
+    data.ActivityCount = static_cast<std::int16_t>(activities.size());
+    data.Activities = std::move(activities);
+    return data;
 }
 
 QString Num(float v) {
@@ -103,12 +110,10 @@ QString SummaryText(std::span<const ActivityRecord> entries) {
     return out.join(QLatin1Char(' '));
 }
 
-QString LinesText(const AppState& s) {
+QString LinesText(const Results& e) {
     QStringList out;
-    for (int r = 0; r < s.MarkedCount; ++r) {
-        const auto entry = s.SummarySelection[static_cast<std::size_t>(r)].Activity;
-        out << QString::fromStdString(
-            std::string(s.SummaryActivities[static_cast<std::size_t>(entry - 1)].Text));
+    for (int r = 0; r < e.OfferedCount(); ++r) {
+        out << QString::fromStdString(std::string(e.OfferedActivity(r).Text));
     }
     return out.join(QLatin1Char(','));
 }
@@ -235,41 +240,38 @@ void TestScoring::scoresSummaryAndResults() {
     QFETCH(QString, listed);
 
     fixtures::Reporting r;
-    AppState s;
-    s.Data.Activities = Checklist(checklist);
-    s.Data.ActivityCount = static_cast<std::int16_t>(s.Data.Activities.size());
+    Survey s;
+    s.Load(Contents(Checklist(checklist)));
+    Results& e = s.EditEvaluation();
 
-    QVERIFY(BuildJobTallies(r.reporter, s));
-    QCOMPARE(TalliesText(s.JobTallies, true), tallies);
-    QCOMPARE(s.TallyCount, static_cast<int>(s.JobTallies.size()));
+    QVERIFY(e.TallyJobs(r.reporter, s.Activities(), s.Index()));
+    QCOMPARE(TalliesText(e.JobTallies(), true), tallies);
 
-    const SummaryOutcome outcome = BuildSummaryContent(r.reporter, s);
-    QCOMPARE(SummaryText(s.SummaryActivities), summary);
-    QCOMPARE(LinesText(s), lines);
+    const SummaryOutcome outcome = e.OfferSummary(r.reporter, s.Activities(), s.Index());
+    QCOMPARE(SummaryText(e.SummaryActivities()), summary);
+    QCOMPARE(LinesText(e), lines);
     QCOMPARE(outcome, lines.isEmpty() ? SummaryOutcome::NothingQualifies : SummaryOutcome::Offered);
-    QCOMPARE(s.SummarySelection.size(), s.SummaryActivities.size());
-    for (std::size_t row = static_cast<std::size_t>(s.MarkedCount); row < s.SummarySelection.size();
+    QCOMPARE(e.Selection().size(), e.SummaryActivities().size());
+    for (std::size_t row = static_cast<std::size_t>(e.OfferedCount()); row < e.Selection().size();
          ++row) {
-        QCOMPARE(s.SummarySelection[row].Activity, std::int16_t{0});
+        QCOMPARE(e.Selection()[row].Activity, std::int16_t{0});
     }
 
     for (const QString& line : ticks.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        s.SummarySelection[static_cast<std::size_t>(line.toInt() - 1)].Checked = -1;
+        e.SetChecked(line.toInt() - 1, true);
     }
-    QCOMPARE(ComputeResults(r.reporter, s), !results.isEmpty());
-    QCOMPARE(TalliesText(s.ResultTallies, false), results);
-    QCOMPARE(s.TallyCount, static_cast<int>(s.ResultTallies.size()));
+    QCOMPARE(e.ComputeFavourites(r.reporter, static_cast<std::size_t>(s.ActivityCount())), !results.isEmpty());
+    QCOMPARE(TalliesText(e.ResultTallies(), false), results);
 
     int reads = 0;
-    ListResults(s, [&](std::int32_t ref) {
+    e.ListPending([&](std::int32_t ref) {
         ++reads;
         return JobText(ref);
     });
-    QCOMPARE(ListedText(s.ResultRows), listed);
-    QCOMPARE(s.ResultCount, static_cast<int>(s.ResultRows.size()));
+    QCOMPARE(ListedText(e.Rows()), listed);
     QVERIFY(r.messages.asked.empty());
     // Job texts are read for the candidates only.
-    QCOMPARE(reads, static_cast<int>(std::count_if(s.ResultTallies.begin(), s.ResultTallies.end(),
+    QCOMPARE(reads, static_cast<int>(std::count_if(e.ResultTallies().begin(), e.ResultTallies().end(),
                                                    [](const JobTally& t) { return IsListed(t); })));
 }
 
@@ -308,32 +310,31 @@ void TestScoring::capacityIsASubscriptError() {
         r.messages.answers.push_back(MbResult::Retry);
     }
     r.messages.answers.push_back(MbResult::Cancel);
-    AppState s;
-    s.Data.Activities = Checklist(checklist);
-    s.Data.ActivityCount = static_cast<std::int16_t>(s.Data.Activities.size());
+    Survey s;
+    s.Load(Contents(Checklist(checklist)));
+    Results& e = s.EditEvaluation();
 
-    const bool tallied = BuildJobTallies(r.reporter, s);
+    const bool tallied = e.TallyJobs(r.reporter, s.Activities(), s.Index());
     QCOMPARE(tallied, step != QLatin1String("tallies"));
     if (step == QLatin1String("tallies")) {
         // The twenty that fit are kept.
-        QCOMPARE(TalliesText(s.JobTallies, false), QStringLiteral("J1=20"));
-        QCOMPARE(s.JobTallies[0].ContributorCount, std::int16_t{20});
+        QCOMPARE(TalliesText(e.JobTallies(), false), QStringLiteral("J1=20"));
+        QCOMPARE(e.JobTallies()[0].ContributorCount, std::int16_t{20});
     } else {
-        const SummaryOutcome outcome = BuildSummaryContent(r.reporter, s);
+        const SummaryOutcome outcome = e.OfferSummary(r.reporter, s.Activities(), s.Index());
         if (step == QLatin1String("summary")) {
             QCOMPARE(outcome, SummaryOutcome::GaveUp);
             // The entry built so far is offered as usual.
-            QCOMPARE(s.SummaryCount(), 1);
-            QCOMPARE(s.SummaryActivities[0].LinkCount, std::int16_t{MaxLinks});
-            QCOMPARE(s.MarkedCount, 1);
-            QCOMPARE(s.SummarySelection[0].Activity, std::int16_t{1});
+            QCOMPARE(static_cast<int>(e.SummaryActivities().size()), 1);
+            QCOMPARE(e.SummaryActivities()[0].LinkCount, std::int16_t{MaxLinks});
+            QCOMPARE(e.OfferedCount(), 1);
+            QCOMPARE(e.Selection()[0].Activity, std::int16_t{1});
         } else {
             QCOMPARE(outcome, SummaryOutcome::Offered);
-            s.SummarySelection[0].Checked = -1;
+            e.SetChecked(0, true);
             // True: a job was taken in before the error; the count matches what was kept.
-            QVERIFY(ComputeResults(r.reporter, s));
-            QCOMPARE(TalliesText(s.ResultTallies, false), QStringLiteral("J1=1"));
-            QCOMPARE(s.TallyCount, 1);
+            QVERIFY(e.ComputeFavourites(r.reporter, static_cast<std::size_t>(s.ActivityCount())));
+            QCOMPARE(TalliesText(e.ResultTallies(), false), QStringLiteral("J1=1"));
         }
     }
     QCOMPARE(r.messages.asked.size(), static_cast<std::size_t>(retries + 1));
@@ -416,23 +417,28 @@ void TestScoring::indexFollowsAReloadedDataFile() {
         QCOMPARE(ParseDataFile(source, static_cast<std::int64_t>(bytes.size()), out), Err::None);
     };
     fixtures::Reporting r;
-    AppState s;
-    load({{"one", {0, 1}}, {"two", {1}}}, s.Data);
-    ApplyAnswerCodes(s.Activities(), std::vector<std::int16_t>{AnswerCode::Like, AnswerCode::Like});
-    QVERIFY(BuildJobTallies(r.reporter, s));
-    QCOMPARE(s.JobTallies.size(), 2U);
-    QCOMPARE(s.JobTallies[1].Score, 2.0F);
+    Survey s;
+    Results& e = s.EditEvaluation();
+    DataFileContents first;
+    load({{"one", {0, 1}}, {"two", {1}}}, first);
+    s.Load(std::move(first));
+    s.ApplyAnswerCodes(std::vector<std::int16_t>{AnswerCode::Like, AnswerCode::Like});
+    QVERIFY(e.TallyJobs(r.reporter, s.Activities(), s.Index()));
+    QCOMPARE(e.JobTallies().size(), 2U);
+    QCOMPARE(e.JobTallies()[1].Score, 2.0F);
 
     // Same size, other jobs: the old numbering must not be used.
-    load({{"one", {2}}, {"one", {0, 2}}}, s.Data);
-    ApplyAnswerCodes(s.Activities(), std::vector<std::int16_t>{AnswerCode::Like, AnswerCode::Like});
-    QVERIFY(BuildJobTallies(r.reporter, s));
-    QCOMPARE(s.JobTallies.size(), 2U);
-    QCOMPARE(s.JobTallies[0].Score, 2.0F);
-    QCOMPARE(s.JobTallies[1].Score, 1.0F);
-    QCOMPARE(BuildSummaryContent(r.reporter, s), SummaryOutcome::Offered);
-    QCOMPARE(s.SummaryCount(), 1);
-    QCOMPARE(s.SummaryActivities[0].LinkCount, std::int16_t{3});
+    DataFileContents second;
+    load({{"one", {2}}, {"one", {0, 2}}}, second);
+    s.Load(std::move(second));
+    s.ApplyAnswerCodes(std::vector<std::int16_t>{AnswerCode::Like, AnswerCode::Like});
+    QVERIFY(e.TallyJobs(r.reporter, s.Activities(), s.Index()));
+    QCOMPARE(e.JobTallies().size(), 2U);
+    QCOMPARE(e.JobTallies()[0].Score, 2.0F);
+    QCOMPARE(e.JobTallies()[1].Score, 1.0F);
+    QCOMPARE(e.OfferSummary(r.reporter, s.Activities(), s.Index()), SummaryOutcome::Offered);
+    QCOMPARE(static_cast<int>(e.SummaryActivities().size()), 1);
+    QCOMPARE(e.SummaryActivities()[0].LinkCount, std::int16_t{3});
 }
 
 void TestScoring::randomSurveysMatchThePlainSearch_data() {
@@ -484,7 +490,7 @@ void TestScoring::randomSurveysMatchThePlainSearch() {
                         ? a.JobRef[static_cast<std::size_t>(pick(0, static_cast<int>(j) - 1))]
                         : 13 * pick(1, jobPool);
             }
-            SetAnswer(a, answers[static_cast<std::size_t>(pick(0, 3))]);
+            WriteAnswer(a, AnswerOfValue(answers[static_cast<std::size_t>(pick(0, 3))]));
             if (perLink) {
                 for (std::size_t j = 0; j < static_cast<std::size_t>(a.LinkCount); ++j) {
                     a.LinkScore[j] = answers[static_cast<std::size_t>(pick(0, 3))];

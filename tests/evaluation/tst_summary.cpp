@@ -1,12 +1,13 @@
 #include "gui/windows/results/ResultsWindow.h"
 #include "gui/windows/summary/SummaryWindow.h"
+#include "fixtures/Controls.h"
 #include "fixtures/Windows.h"
 #include "gui/windows/main/ChecklistGrid.h"
 #include "gui/kit/SSCheck.h"
 #include "gui/kit/SSCommand.h"
 #include "gui/kit/SSPanel.h"
-#include "gui/windows/summary/SummaryLayout.h"
-#include "gui/windows/results/ResultsLayout.h"
+#include "gui/windows/summary/SummaryWindow.h"
+#include "gui/windows/results/ResultsWindow.h"
 #include "gui/kit/Twips.h"
 
 #include <QAction>
@@ -19,8 +20,8 @@
 using namespace tessaline;
 using fixtures::MainWindowFixture;
 using fixtures::When;
-using ui::LikeBest_Frm;
-using ui::Results_Frm;
+
+
 using ui::TwipsGeometry;
 
 namespace {
@@ -51,27 +52,26 @@ std::vector<std::string> Jobs(int n) {
 }
 
 void LikeFirst(MainWindowFixture& f, int count) {
-    f.state.DataChanged = true;
+    f.survey.MarkChanged();
     for (int k = 1; k <= count; ++k) {
-        f.state.Activity(k).LinkScore.fill(0.0F);
-        f.state.Activity(k).LinkScore[0] = AnswerLike;
+        f.survey.StoreAnswer(k, Answer::Like);
     }
     // Shown in the grid as a person would have left them, so storing them keeps them.
     f.window->Grid().FillCaptions();
 }
 
-int Ticks(const LikeBest_Frm& w) {
+int Ticks(const SummaryWindow& w) {
     int n = 0;
-    for (const auto* box : w.Chk_Like) {
+    for (const auto* box : fixtures::Ctls<tessaline::ui::kit::SSCheck>(w, "Chk_Like")) {
         n += box->isChecked() ? 1 : 0;
     }
     return n;
 }
 
-QStringList Listed(const Results_Frm& w) {
+QStringList Listed(const ResultsWindow& w) {
     QStringList titles;
-    for (int i = 0; i < w.Lst_Results->count(); ++i) {
-        titles << w.Lst_Results->item(i)->text();
+    for (int i = 0; i < fixtures::Ctl<QListWidget>(w, "Lst_Results")->count(); ++i) {
+        titles << fixtures::Ctl<QListWidget>(w, "Lst_Results")->item(i)->text();
     }
     return titles;
 }
@@ -101,40 +101,41 @@ void TestSummary::fewLinesNarrowTheList() {
     QFETCH(int, lines);
     MainWindowFixture f(Checklist(40, Jobs(20)));
     LikeFirst(f, lines);
-    f.state.ResultCount = 2;
-    f.window->Mnu_VResults->setEnabled(true);
+    f.survey.EditEvaluation() = Results::Listed({{"Job 1", "job-1", "1"}, {"Job 2", "job-2", "1"}});
+    f.survey.ResultsChanged();
+    QVERIFY(fixtures::Ctl<QAction>(*f.window, "Mnu_VResults")->isEnabled());
     bool seen = false;
-    When<LikeBest_Frm>([&](LikeBest_Frm& w) {
+    When<SummaryWindow>([&](SummaryWindow& w) {
         seen = true;
         QCOMPARE(w.windowTitle(), QString("Summary"));
-        QCOMPARE(int(w.Chk_Like.size()), 10);
-        QCOMPARE(f.state.ResultCount, 0);
-        QVERIFY(!f.window->Mnu_VResults->isEnabled());
-        QVERIFY(!w.Vsc_Scroll->isVisible());
-        QCOMPARE(TwipsGeometry(*w.Pnl_Controls).width(), 6855 - 255);
+        QCOMPARE(int(fixtures::Ctls<tessaline::ui::kit::SSCheck>(w, "Chk_Like").size()), 10);
+        QCOMPARE(f.ResultCount(), 0);
+        QVERIFY(!fixtures::Ctl<QAction>(*f.window, "Mnu_VResults")->isEnabled());
+        QVERIFY(!fixtures::Ctl<QScrollBar>(w, "Vsc_Scroll")->isVisible());
+        QCOMPARE(TwipsGeometry(*fixtures::Ctl<tessaline::ui::kit::SSPanel>(w, "Pnl_Controls")).width(), 6855 - 255);
         for (int r = 0; r < 10; ++r) {
             const std::size_t e = std::size_t(r);
-            QCOMPARE(w.Chk_Like[e]->isVisible(), r < lines);
-            QCOMPARE(w.Lbl_MouseTrap[e]->isEnabled(), r < lines);
+            QCOMPARE(fixtures::Ctl<tessaline::ui::kit::SSCheck>(w, "Chk_Like", e)->isVisible(), r < lines);
+            QCOMPARE(fixtures::Ctl<QLabel>(w, "Lbl_MouseTrap", e)->isEnabled(), r < lines);
             if (r < lines) {
-                QCOMPARE(w.Pnl_Questions[e]->caption(), QString("Activity %1").arg(r + 1));
+                QCOMPARE(fixtures::Ctl<tessaline::ui::kit::SSPanel>(w, "Pnl_Questions", e)->caption(), QString("Activity %1").arg(r + 1));
             }
         }
         // The window ends 360 twips under the buttons and right of the list area, centred.
-        const QRect main = TwipsGeometry(*w.Pnl_Main);
-        QCOMPARE(main.height(), TwipsGeometry(*w.Cmd_Help).y() + 615 + 360);
+        const QRect main = TwipsGeometry(*fixtures::Ctl<tessaline::ui::kit::SSPanel>(w, "Pnl_Main"));
+        QCOMPARE(main.height(), TwipsGeometry(*fixtures::Ctl<tessaline::ui::kit::SSCommand>(w, "Cmd_Help")).y() + 615 + 360);
         QCOMPARE(main.width(), 360 + 6855 + 360);
-        QCOMPARE(w.size(), w.Pnl_Main->size());
+        QCOMPARE(w.size(), fixtures::Ctl<tessaline::ui::kit::SSPanel>(w, "Pnl_Main")->size());
         const QRect screen = w.screen()->geometry();
         QVERIFY(std::abs(w.frameGeometry().center().x() - screen.center().x()) <= 1);
         // A click on an empty row does nothing.
         if (lines < 10) {
-            QTest::mouseClick(w.Lbl_MouseTrap[9], Qt::LeftButton, {}, QPoint(2, 2));
+            QTest::mouseClick(fixtures::Ctl<QLabel>(w, "Lbl_MouseTrap", 9), Qt::LeftButton, {}, QPoint(2, 2));
             QCOMPARE(Ticks(w), 0);
         }
-        Click(w.Cmd_close);
+        Click(fixtures::Ctl<tessaline::ui::kit::SSCommand>(w, "Cmd_close"));
     });
-    Click(f.window->Cmd_Summary);
+    Click(fixtures::Ctl<tessaline::ui::kit::SSCommand>(*f.window, "Cmd_Summary"));
     QVERIFY(seen);
     QVERIFY(QApplication::activeModalWidget() == nullptr);
 }
@@ -142,66 +143,66 @@ void TestSummary::fewLinesNarrowTheList() {
 void TestSummary::ticksSurviveScrolling() {
     MainWindowFixture f(Checklist(40, Jobs(25)));
     LikeFirst(f, 25);
-    When<LikeBest_Frm>([&](LikeBest_Frm& w) {
-        QVERIFY(w.Vsc_Scroll->isVisible());
-        QCOMPARE(w.Vsc_Scroll->maximum(), 25 - 10);
-        Click(w.Chk_Like[0]);
+    When<SummaryWindow>([&](SummaryWindow& w) {
+        QVERIFY(fixtures::Ctl<QScrollBar>(w, "Vsc_Scroll")->isVisible());
+        QCOMPARE(fixtures::Ctl<QScrollBar>(w, "Vsc_Scroll")->maximum(), 25 - 10);
+        Click(fixtures::Ctl<tessaline::ui::kit::SSCheck>(w, "Chk_Like", 0));
         // A click on the statement's text ticks it too.
-        QTest::mouseClick(w.Pnl_Questions[2], Qt::LeftButton);
+        QTest::mouseClick(fixtures::Ctl<tessaline::ui::kit::SSPanel>(w, "Pnl_Questions", 2), Qt::LeftButton);
         QCOMPARE(Ticks(w), 2);
-        QTest::keyClick(w.Chk_Like[2], Qt::Key_PageDown);
-        QCOMPARE(w.Pnl_Questions[0]->caption(), QString("Activity 11"));
+        QTest::keyClick(fixtures::Ctl<tessaline::ui::kit::SSCheck>(w, "Chk_Like", 2), Qt::Key_PageDown);
+        QCOMPARE(fixtures::Ctl<tessaline::ui::kit::SSPanel>(w, "Pnl_Questions", 0)->caption(), QString("Activity 11"));
         QCOMPARE(Ticks(w), 0);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
-        QCOMPARE(w.Vsc_Scroll->value(), w.Vsc_Scroll->maximum());
-        QCOMPARE(w.Pnl_Questions[9]->caption(), QString("Activity 25"));
+        QCOMPARE(fixtures::Ctl<QScrollBar>(w, "Vsc_Scroll")->value(), fixtures::Ctl<QScrollBar>(w, "Vsc_Scroll")->maximum());
+        QCOMPARE(fixtures::Ctl<tessaline::ui::kit::SSPanel>(w, "Pnl_Questions", 9)->caption(), QString("Activity 25"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
-        QCOMPARE(w.Vsc_Scroll->value(), 0);
-        QVERIFY(w.Chk_Like[0]->isChecked());
-        QVERIFY(w.Chk_Like[2]->isChecked());
+        QCOMPARE(fixtures::Ctl<QScrollBar>(w, "Vsc_Scroll")->value(), 0);
+        QVERIFY(fixtures::Ctl<tessaline::ui::kit::SSCheck>(w, "Chk_Like", 0)->isChecked());
+        QVERIFY(fixtures::Ctl<tessaline::ui::kit::SSCheck>(w, "Chk_Like", 2)->isChecked());
         QCOMPARE(Ticks(w), 2);
-        Click(w.Cmd_close);
+        Click(fixtures::Ctl<tessaline::ui::kit::SSCommand>(w, "Cmd_close"));
     });
-    Click(f.window->Cmd_Summary);
+    Click(fixtures::Ctl<tessaline::ui::kit::SSCommand>(*f.window, "Cmd_Summary"));
 }
 
 void TestSummary::theSixthTickIsTakenBack() {
     MainWindowFixture f(Checklist(40, Jobs(25)));
     LikeFirst(f, 25);
-    When<LikeBest_Frm>([&](LikeBest_Frm& w) {
-        Click(w.Chk_Like[0]);
-        Click(w.Chk_Like[1]);
-        w.Vsc_Scroll->setValue(12); // ticks out of view still count
+    When<SummaryWindow>([&](SummaryWindow& w) {
+        Click(fixtures::Ctl<tessaline::ui::kit::SSCheck>(w, "Chk_Like", 0));
+        Click(fixtures::Ctl<tessaline::ui::kit::SSCheck>(w, "Chk_Like", 1));
+        fixtures::Ctl<QScrollBar>(w, "Vsc_Scroll")->setValue(12); // ticks out of view still count
         for (int r : {0, 1, 2}) {
-            Click(w.Chk_Like[std::size_t(r)]);
+            Click(fixtures::Ctl<tessaline::ui::kit::SSCheck>(w, "Chk_Like", std::size_t(r)));
         }
         QVERIFY(f.reporting.messages.asked.empty());
-        Click(w.Chk_Like[5]);
-        QVERIFY(!w.Chk_Like[5]->isChecked());
+        Click(fixtures::Ctl<tessaline::ui::kit::SSCheck>(w, "Chk_Like", 5));
+        QVERIFY(!fixtures::Ctl<tessaline::ui::kit::SSCheck>(w, "Chk_Like", 5)->isChecked());
         QCOMPARE(f.reporting.messages.asked.size(), std::size_t{1});
         QCOMPARE(f.reporting.messages.asked[0].text, std::string(FiveAlreadyText));
         QCOMPARE(f.reporting.messages.asked[0].style, std::int16_t{48});
-        Click(w.Chk_Like[1]); // untick one: now another may be ticked
-        Click(w.Chk_Like[5]);
-        QVERIFY(w.Chk_Like[5]->isChecked());
+        Click(fixtures::Ctl<tessaline::ui::kit::SSCheck>(w, "Chk_Like", 1)); // untick one: now another may be ticked
+        Click(fixtures::Ctl<tessaline::ui::kit::SSCheck>(w, "Chk_Like", 5));
+        QVERIFY(fixtures::Ctl<tessaline::ui::kit::SSCheck>(w, "Chk_Like", 5)->isChecked());
         QCOMPARE(f.reporting.messages.asked.size(), std::size_t{1});
-        Click(w.Cmd_close);
+        Click(fixtures::Ctl<tessaline::ui::kit::SSCommand>(w, "Cmd_close"));
     });
-    Click(f.window->Cmd_Summary);
+    Click(fixtures::Ctl<tessaline::ui::kit::SSCommand>(*f.window, "Cmd_Summary"));
 }
 
 void TestSummary::resultsNeedATick() {
     MainWindowFixture f(Checklist(30, Jobs(5)));
     LikeFirst(f, 4);
-    When<LikeBest_Frm>([&](LikeBest_Frm& w) {
-        Click(w.Cmd_Results);
+    When<SummaryWindow>([&](SummaryWindow& w) {
+        Click(fixtures::Ctl<tessaline::ui::kit::SSCommand>(w, "Cmd_Results"));
         QCOMPARE(f.reporting.messages.asked.size(), std::size_t{1});
         QCOMPARE(f.reporting.messages.asked[0].text, std::string(NothingSelectedText));
         QVERIFY(w.isVisible());
-        Click(w.Cmd_close);
+        Click(fixtures::Ctl<tessaline::ui::kit::SSCommand>(w, "Cmd_close"));
     });
-    Click(f.window->Cmd_Summary);
+    Click(fixtures::Ctl<tessaline::ui::kit::SSCommand>(*f.window, "Cmd_Summary"));
 }
 
 void TestSummary::resultsAreListedAndReopened() {
@@ -218,51 +219,51 @@ void TestSummary::resultsAreListedAndReopened() {
     MainWindowFixture f(fixtures::BuildSample(activities, jobs, {{1, "All", {0}}}));
     LikeFirst(f, 4);
     QStringList firstList;
-    When<LikeBest_Frm>([&](LikeBest_Frm& summary) {
-        QCOMPARE(summary.Pnl_Questions[0]->caption(), QString("Bake bread"));
+    When<SummaryWindow>([&](SummaryWindow& summary) {
+        QCOMPARE(fixtures::Ctl<tessaline::ui::kit::SSPanel>(summary, "Pnl_Questions", 0)->caption(), QString("Bake bread"));
         for (int r = 0; r < 4; ++r) {
-            Click(summary.Chk_Like[std::size_t(r)]);
+            Click(fixtures::Ctl<tessaline::ui::kit::SSCheck>(summary, "Chk_Like", std::size_t(r)));
         }
-        When<Results_Frm>([&](Results_Frm& results) {
-            QTRY_COMPARE(results.Lst_Results->count(), 4);
+        When<ResultsWindow>([&](ResultsWindow& results) {
+            QTRY_COMPARE(fixtures::Ctl<QListWidget>(results, "Lst_Results")->count(), 4);
             firstList = Listed(results);
             QCOMPARE(results.SelectedItem(), 2); // "Baker", alphabetically first
-            QVERIFY(f.window->Mnu_VResults->isEnabled());
-            QVERIFY(f.window->Mnu_FPrintResults->isEnabled());
-            Click(results.Cmd_Instructions);
-            Click(results.Cmd_Close);
+            QVERIFY(fixtures::Ctl<QAction>(*f.window, "Mnu_VResults")->isEnabled());
+            QVERIFY(fixtures::Ctl<QAction>(*f.window, "Mnu_FPrintResults")->isEnabled());
+            Click(fixtures::Ctl<tessaline::ui::kit::SSCommand>(results, "Cmd_Instructions"));
+            Click(fixtures::Ctl<tessaline::ui::kit::SSCommand>(results, "Cmd_Close"));
         });
-        Click(summary.Cmd_Results);
+        Click(fixtures::Ctl<tessaline::ui::kit::SSCommand>(summary, "Cmd_Results"));
         QVERIFY(summary.isVisible());
         QCOMPARE(Ticks(summary), 4);
-        Click(summary.Cmd_close);
+        Click(fixtures::Ctl<tessaline::ui::kit::SSCommand>(summary, "Cmd_close"));
     });
-    Click(f.window->Cmd_Summary);
+    Click(fixtures::Ctl<tessaline::ui::kit::SSCommand>(*f.window, "Cmd_Summary"));
     QCOMPARE(firstList, (QStringList{"Baker", "NURSE", "pastry cook", "zoo keeper"}));
-    QCOMPARE(f.state.ResultCount, 4);
+    QCOMPARE(f.ResultCount(), 4);
     QCOMPARE(f.help.topics, std::vector<std::int32_t>{440});
-    QCOMPARE(f.state.ResultRows[2].Topic, std::string("NURSE"));
+    QCOMPARE(f.survey.Evaluation().Row(3).Topic, std::string("NURSE"));
 
     // View > Results shows the same list again, with nothing chosen for the person.
-    When<Results_Frm>([&](Results_Frm& results) {
-        QTRY_COMPARE(results.Lst_Results->count(), 4);
+    When<ResultsWindow>([&](ResultsWindow& results) {
+        QTRY_COMPARE(fixtures::Ctl<QListWidget>(results, "Lst_Results")->count(), 4);
         QCOMPARE(Listed(results), firstList);
         QCOMPARE(results.SelectedItem(), 0);
-        Click(results.Cmd_Close);
+        Click(fixtures::Ctl<tessaline::ui::kit::SSCommand>(results, "Cmd_Close"));
     });
-    f.window->Mnu_VResults->trigger();
+    fixtures::Ctl<QAction>(*f.window, "Mnu_VResults")->trigger();
 
     // Asking for the summary again drops the results.
-    When<LikeBest_Frm>([&](LikeBest_Frm& summary) { Click(summary.Cmd_close); });
-    Click(f.window->Cmd_Summary);
-    QCOMPARE(f.state.ResultCount, 0);
-    QVERIFY(!f.window->Mnu_VResults->isEnabled());
+    When<SummaryWindow>([&](SummaryWindow& summary) { Click(fixtures::Ctl<tessaline::ui::kit::SSCommand>(summary, "Cmd_close")); });
+    Click(fixtures::Ctl<tessaline::ui::kit::SSCommand>(*f.window, "Cmd_Summary"));
+    QCOMPARE(f.ResultCount(), 0);
+    QVERIFY(!fixtures::Ctl<QAction>(*f.window, "Mnu_VResults")->isEnabled());
 }
 
 void TestSummary::nothingQualifies() {
     MainWindowFixture f(Checklist(30, Jobs(5)));
-    Click(f.window->Chk_Unsure[0]); // a single Unsure: 0.5 is not enough
-    Click(f.window->Cmd_Summary);
+    Click(fixtures::Ctl<tessaline::ui::kit::SSCheck>(*f.window, "Chk_Unsure", 0)); // a single Unsure: 0.5 is not enough
+    Click(fixtures::Ctl<tessaline::ui::kit::SSCommand>(*f.window, "Cmd_Summary"));
     QCOMPARE(f.reporting.messages.asked.size(), std::size_t{1});
     QCOMPARE(f.reporting.messages.asked[0].text, std::string(NothingQualifiesText));
     QVERIFY(QApplication::activeModalWidget() == nullptr);
@@ -272,16 +273,16 @@ void TestSummary::nothingQualifies() {
 void TestSummary::resultsWithoutATitle() {
     MainWindowFixture f(Checklist(30, {"", "Nurse|nurse|2"}));
     LikeFirst(f, 1);
-    When<LikeBest_Frm>([&](LikeBest_Frm& summary) {
-        Click(summary.Chk_Like[0]);
-        Click(summary.Cmd_Results);
+    When<SummaryWindow>([&](SummaryWindow& summary) {
+        Click(fixtures::Ctl<tessaline::ui::kit::SSCheck>(summary, "Chk_Like", 0));
+        Click(fixtures::Ctl<tessaline::ui::kit::SSCommand>(summary, "Cmd_Results"));
         QCOMPARE(f.reporting.messages.asked.back().text, std::string(NoResultsText));
-        QVERIFY(qobject_cast<LikeBest_Frm*>(QApplication::activeModalWidget()) != nullptr);
-        Click(summary.Cmd_close);
+        QVERIFY(qobject_cast<SummaryWindow*>(QApplication::activeModalWidget()) != nullptr);
+        Click(fixtures::Ctl<tessaline::ui::kit::SSCommand>(summary, "Cmd_close"));
     });
-    Click(f.window->Cmd_Summary);
-    QCOMPARE(f.state.ResultCount, 0);
-    QVERIFY(!f.window->Mnu_VResults->isEnabled());
+    Click(fixtures::Ctl<tessaline::ui::kit::SSCommand>(*f.window, "Cmd_Summary"));
+    QCOMPARE(f.ResultCount(), 0);
+    QVERIFY(!fixtures::Ctl<QAction>(*f.window, "Mnu_VResults")->isEnabled());
     QCOMPARE(f.busy.BusyCount(), std::int16_t{0});
 }
 

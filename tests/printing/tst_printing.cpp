@@ -2,6 +2,7 @@
 // as PDF files read back with poppler's pdftotext: the words, where they stand on the page and
 // how many pages there are, on A4 and Letter.
 
+#include "fixtures/Controls.h"
 #include "fixtures/Windows.h"
 #include "gui/windows/printing/PrintCommands.h"
 #include "gui/printing/QtPrintDialogs.h"
@@ -9,7 +10,7 @@
 #include "core/printing/RecordingPrintModel.h"
 #include "core/printing/SurveyPrintout.h"
 #include "core/services/Help.h"
-#include "core/survey/Answers.h"
+#include "core/survey/Survey.h"
 #include "gui/kit/Art.h"
 #include "gui/kit/SSCheck.h"
 #include "gui/kit/SSCommand.h"
@@ -58,24 +59,27 @@ public:
     }
 };
 
-AppState Survey(int count) {
-    AppState s;
-    s.Data.ActivityCount = static_cast<std::int16_t>(count);
+Survey Filled(int count) {
+    DataFileContents data;
+    data.ActivityCount = static_cast<std::int16_t>(count);
     for (int i = 1; i <= count; ++i) {
-        ActivityRecord& a = s.Data.Activities.emplace_back();
+        ActivityRecord& a = data.Activities.emplace_back();
         a.Text = "Statement " + std::to_string(i);
         a.LinkCount = 1;
-        SetAnswer(a, i % 4 == 0   ? AnswerNone
+        WriteAnswer(a, AnswerOfValue(i % 4 == 0   ? AnswerNone
                      : i % 4 == 1 ? AnswerLike
                      : i % 4 == 2 ? AnswerUnsure
-                                  : AnswerDislike);
+                                  : AnswerDislike));
     }
-    s.PersonalInfo = {"Ann Smith\r\n1 High Street", "Year 11", "Room 4", "Mr Brown"};
+    Survey s;
+    s.Load(std::move(data));
+    s.SetPersonalInfo({"Ann Smith\r\n1 High Street", "Year 11", "Room 4", "Mr Brown"});
+    std::vector<JobTextFields> rows;
     for (int i = 1; i <= 6; ++i) {
-        s.ResultRows.push_back(
+        rows.push_back(
             {i % 2 ? "NURSE " + std::to_string(i) : "Baker " + std::to_string(i), "t", "1"});
     }
-    s.ResultCount = 6;
+    s.EditEvaluation() = Results::Listed(std::move(rows));
     return s;
 }
 
@@ -178,7 +182,7 @@ private slots:
 void TestPrinting::windowLooksRightAndPrintsOnShowing() {
     RecordingPrintModel printer;
     fixtures::Reporting reporting;
-    const AppState s = Survey(40);
+    const Survey s = Filled(40);
     bool checkedWhileShown = false;
     ui::PrintingWindow* shown = nullptr;
     ui::PrintingWindow window(printer, [&](PrintProgress& progress) {
@@ -189,29 +193,29 @@ void TestPrinting::windowLooksRightAndPrintsOnShowing() {
         const QRect screen = shown->screen()->availableGeometry();
         QVERIFY(qAbs(shown->frameGeometry().center().x() - screen.center().x()) <= 2);
         QCOMPARE(shown->windowTitle(), QString());
-        QCOMPARE(shown->Lbl_Printing->text(), QString("Printing"));
+        QCOMPARE(fixtures::Ctl<QLabel>(*shown, "Lbl_Printing")->text(), QString("Printing"));
         checkedWhileShown = true;
         PrintDocument(PrintWhat::SurveyForm, s, printer, reporting.reporter, progress, "today");
     });
     shown = &window;
-    QCOMPARE(window.Cmd_Cancel->property(HelpContextProperty).toInt(), 50);
-    QCOMPARE(window.Cmd_Cancel->face(), ui::ArtPath("cancel"));
+    QCOMPARE(fixtures::Ctl<tessaline::ui::kit::SSCommand>(window, "Cmd_Cancel")->property(HelpContextProperty).toInt(), 50);
+    QCOMPARE(fixtures::Ctl<tessaline::ui::kit::SSCommand>(window, "Cmd_Cancel")->face(), ui::ArtPath("cancel"));
     window.exec();
     QVERIFY(checkedWhileShown);
     QVERIFY(window.Finished());
     QVERIFY(!window.isVisible());
-    QCOMPARE(window.Lbl_Printing->text(), QString("Printing the survey form."));
+    QCOMPARE(fixtures::Ctl<QLabel>(window, "Lbl_Printing")->text(), QString("Printing the survey form."));
     // The results restarted the bar: six results of 16 each.
-    QCOMPARE(window.Panel_Complete->floodPercent(), 96);
+    QCOMPARE(fixtures::Ctl<tessaline::ui::kit::SSPanel>(window, "Panel_Complete")->floodPercent(), 96);
     QCOMPARE(printer.Events().back().kind, Kind::EndDoc);
 }
 
 void TestPrinting::cancelMidPrintStopsCleanly() {
     RecordingPrintModel printer;
     fixtures::Reporting reporting;
-    const AppState s = Survey(400);
+    const Survey s = Filled(400);
     ui::PrintingWindow* window = nullptr;
-    AfterLines(printer, 300, [&window] { QTest::mouseClick(window->Cmd_Cancel, Qt::LeftButton); });
+    AfterLines(printer, 300, [&window] { QTest::mouseClick(fixtures::Ctl<tessaline::ui::kit::SSCommand>(*window, "Cmd_Cancel"), Qt::LeftButton); });
     ui::PrintingWindow frm(printer, [&](PrintProgress& progress) {
         PrintDocument(PrintWhat::SurveyForm, s, printer, reporting.reporter, progress, "today");
     });
@@ -230,7 +234,7 @@ void TestPrinting::cancelMidPrintStopsCleanly() {
 void TestPrinting::closeRequestMidPrintIsRefusedAndCancels() {
     RecordingPrintModel printer;
     fixtures::Reporting reporting;
-    const AppState s = Survey(400);
+    const Survey s = Filled(400);
     ui::PrintingWindow* window = nullptr;
     bool refused = false;
     AfterLines(printer, 200, [&] {
@@ -255,13 +259,13 @@ void TestPrinting::cancelledPdfLeavesNoFile() {
     ConfigurePrinter(printer, PrinterChoice{}, dir.filePath("out.pdf").toStdString());
     QtPrintModel model(printer);
     fixtures::Reporting reporting;
-    const AppState s = Survey(400);
+    const Survey s = Filled(400);
     int lines = 0;
     ui::PrintingWindow* window = nullptr;
     ui::PrintingWindow frm(model, [&](PrintProgress& progress) {
         model.SetBetweenLines([&] {
             if (++lines == 100) {
-                QTest::mouseClick(window->Cmd_Cancel, Qt::LeftButton);
+                QTest::mouseClick(fixtures::Ctl<tessaline::ui::kit::SSCommand>(*window, "Cmd_Cancel"), Qt::LeftButton);
             }
             QCoreApplication::processEvents();
         });
@@ -279,17 +283,17 @@ void TestPrinting::printResultsWithoutResults() {
     ScriptedPrintDialogs dialogs;
     f.window->Printing().UseDialogs(dialogs);
     // Reachable while the items are still enabled.
-    f.window->Mnu_FPrintResults->setEnabled(true);
-    f.window->Mnu_VResults->setEnabled(true);
-    f.window->Mnu_FPrintResults->trigger();
+    fixtures::Ctl<QAction>(*f.window, "Mnu_FPrintResults")->setEnabled(true);
+    fixtures::Ctl<QAction>(*f.window, "Mnu_VResults")->setEnabled(true);
+    fixtures::Ctl<QAction>(*f.window, "Mnu_FPrintResults")->trigger();
     QCOMPARE(f.reporting.messages.asked.size(), std::size_t{1});
     QCOMPARE(f.reporting.messages.asked[0].text,
              std::string("No results have been calculated yet.  You will need to select "
                          "Summary and then Results."));
     QCOMPARE(f.reporting.messages.asked[0].style, 48);
     QCOMPARE(f.reporting.messages.asked[0].title, std::string());
-    QVERIFY(!f.window->Mnu_FPrintResults->isEnabled());
-    QVERIFY(!f.window->Mnu_VResults->isEnabled());
+    QVERIFY(!fixtures::Ctl<QAction>(*f.window, "Mnu_FPrintResults")->isEnabled());
+    QVERIFY(!fixtures::Ctl<QAction>(*f.window, "Mnu_VResults")->isEnabled());
     QVERIFY(f.dialogs.shown.empty());
 }
 
@@ -299,11 +303,11 @@ void TestPrinting::printSurveyWithoutPrinterSavesAPdf() {
     ScriptedPrintDialogs dialogs;
     f.window->Printing().UseDialogs(dialogs);
     // An answer ticked on screen is printed, though not yet stored away by scrolling.
-    QTest::mouseClick(f.window->Chk_Dislike[0], Qt::LeftButton);
+    QTest::mouseClick(fixtures::Ctl<tessaline::ui::kit::SSCheck>(*f.window, "Chk_Dislike", 0), Qt::LeftButton);
     const std::string pdf = f.Path("form.pdf");
     f.dialogs.answers = {pdf};
-    f.window->Mnu_FPrint->trigger();
-    QCOMPARE(f.state.PrintMode, PrintWhat::SurveyForm);
+    fixtures::Ctl<QAction>(*f.window, "Mnu_FPrint")->trigger();
+    QVERIFY(f.window->Printing().Mode() == PrintWhat::SurveyForm);
     QCOMPARE(f.dialogs.shown.size(), std::size_t{1});
     const FileDialogRequest& asked = f.dialogs.shown[0].request;
     QVERIFY(f.dialogs.shown[0].save);
@@ -320,7 +324,7 @@ void TestPrinting::printSurveyWithoutPrinterSavesAPdf() {
 
     // Printing again offers the file just written.
     f.dialogs.answers = {""};
-    f.window->Mnu_FPrint->trigger();
+    fixtures::Ctl<QAction>(*f.window, "Mnu_FPrint")->trigger();
     QCOMPARE(f.dialogs.shown.back().request.FileName, std::string("form.pdf"));
 }
 
@@ -329,7 +333,7 @@ void TestPrinting::cancelledSaveDialogPrintsNothing() {
     ScriptedPrintDialogs dialogs;
     f.window->Printing().UseDialogs(dialogs);
     f.dialogs.answers = {""};
-    f.window->Mnu_FPrint->trigger();
+    fixtures::Ctl<QAction>(*f.window, "Mnu_FPrint")->trigger();
     QCOMPARE(f.dialogs.shown.size(), std::size_t{1});
     QVERIFY(f.reporting.messages.asked.empty());
     QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files), QStringList{"Wendlar.DAT"});
@@ -344,17 +348,16 @@ void TestPrinting::printSetupChoiceStaysForTheRun() {
     a4.PdfFileName = f.Path("setup.pdf");
     a4.PaperId = QPageSize::A4;
     dialogs.setupAnswers = {a4};
-    f.window->Mnu_FPrintSetup->trigger();
+    fixtures::Ctl<QAction>(*f.window, "Mnu_FPrintSetup")->trigger();
     QCOMPARE(dialogs.setupShown.size(), std::size_t{1});
     QVERIFY(f.window->Printing().Chosen().has_value());
 
-    f.state.ResultRows = {{"NURSE", "nurse", "2"}, {"Baker", "baker", "1"}};
-    f.state.ResultCount = 2;
-    f.window->Mnu_FPrintResults->setEnabled(true);
+    f.survey.EditEvaluation() = Results::Listed({{"NURSE", "nurse", "2"}, {"Baker", "baker", "1"}});
+    f.survey.ResultsChanged();
     const std::string pdf = f.Path("results.pdf");
     f.dialogs.answers = {pdf};
-    f.window->Mnu_FPrintResults->trigger();
-    QCOMPARE(f.state.PrintMode, PrintWhat::Results);
+    fixtures::Ctl<QAction>(*f.window, "Mnu_FPrintResults")->trigger();
+    QVERIFY(f.window->Printing().Mode() == PrintWhat::Results);
     QCOMPARE(f.dialogs.shown.back().request.FileName, std::string("setup.pdf"));
     const PdfLayout layout = PdfWords(QString::fromStdString(pdf));
     QCOMPARE(layout.pages, 1);
@@ -366,7 +369,7 @@ void TestPrinting::printSetupChoiceStaysForTheRun() {
 
     // Setting up again starts from the choice made.
     dialogs.setupAnswers = {std::nullopt};
-    f.window->Mnu_FPrintSetup->trigger();
+    fixtures::Ctl<QAction>(*f.window, "Mnu_FPrintSetup")->trigger();
     QCOMPARE(dialogs.setupShown.back().PaperId, static_cast<int>(QPageSize::A4));
 }
 
@@ -377,7 +380,7 @@ void TestPrinting::printSetupCancelledChangesNothing() {
     installed.PrinterName = "Office";
     dialogs.installed = installed;
     f.window->Printing().UseDialogs(dialogs);
-    f.window->Mnu_FPrintSetup->trigger();
+    fixtures::Ctl<QAction>(*f.window, "Mnu_FPrintSetup")->trigger();
     QCOMPARE(dialogs.setupShown.size(), std::size_t{1});
     QCOMPARE(dialogs.setupShown[0].PrinterName, std::string("Office"));
     QVERIFY(!f.window->Printing().Chosen().has_value());
@@ -402,7 +405,7 @@ void TestPrinting::pdfLayout() {
     QtPrintModel model(printer);
     fixtures::Reporting reporting;
     NoPrintProgress progress;
-    const AppState s = Survey(90);
+    const Survey s = Filled(90);
     PrintDocument(PrintWhat::SurveyForm, s, model, reporting.reporter, progress, "today");
     QVERIFY(reporting.messages.asked.empty());
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"form.pdf"});

@@ -3,11 +3,11 @@
 // aborted job. The recording printer's characters are half an em wide and its lines 1.15 em
 // high, so the places below can be worked out by hand.
 
-#include "core/survey/AppState.h"
+#include "core/survey/Survey.h"
 #include "fixtures/Fixtures.h"
 #include "core/printing/RecordingPrintModel.h"
 #include "core/printing/SurveyPrintout.h"
-#include "core/survey/Answers.h"
+#include "core/survey/Survey.h"
 
 #include <algorithm>
 #include <QtTest>
@@ -37,26 +37,36 @@ const int LikeMark = 5 * ColumnUnit + Width("Like", 14) / 2;
 const int UnsureMark = 6 * ColumnUnit + Width("Unsure", 14) / 2;
 const int DislikeMark = 7 * ColumnUnit + Width("Dislike", 14) / 2;
 
-AppState Survey(int count, std::vector<float> answers = {}, PersonalDetails info = {}) {
-    AppState s;
-    s.Data.ActivityCount = static_cast<std::int16_t>(count);
+Survey Filled(int count, std::vector<float> answers = {}, PersonalDetails info = {},
+             const std::string& firstText = {}) {
+    DataFileContents data;
+    data.ActivityCount = static_cast<std::int16_t>(count);
     for (int i = 1; i <= count; ++i) {
-        ActivityRecord& a = s.Data.Activities.emplace_back();
+        ActivityRecord& a = data.Activities.emplace_back();
         a.Text = "Statement " + std::to_string(i);
         a.LinkCount = 1;
-        SetAnswer(a, static_cast<std::size_t>(i - 1) < answers.size()
+        WriteAnswer(a, AnswerOfValue(static_cast<std::size_t>(i - 1) < answers.size()
                          ? answers[static_cast<std::size_t>(i - 1)]
-                         : AnswerNone);
+                         : AnswerNone));
     }
-    s.PersonalInfo = std::move(info);
+    if (!firstText.empty() && count > 0) {
+        data.Activities[0].Text = firstText;
+    }
+    Survey s;
+    s.Load(std::move(data));
+    s.SetPersonalInfo(std::move(info));
     return s;
 }
 
-void AddResults(AppState& s, int count) {
+void AddResults(Survey& s, int count, std::vector<std::pair<int, std::string>> titles = {}) {
+    std::vector<JobTextFields> rows;
     for (int i = 1; i <= count; ++i) {
-        s.ResultRows.push_back({"Job " + std::to_string(i), "job-" + std::to_string(i), "1"});
+        rows.push_back({"Job " + std::to_string(i), "job-" + std::to_string(i), "1"});
     }
-    s.ResultCount = count;
+    for (const auto& [at, title] : titles) {
+        rows[static_cast<std::size_t>(at)].Title = title;
+    }
+    s.EditEvaluation() = Results::Listed(std::move(rows));
 }
 
 struct RecordingProgress : PrintProgress {
@@ -71,8 +81,8 @@ struct Run {
     fixtures::Reporting reporting;
     RecordingProgress progress;
 
-    void Print(int mode, const AppState& s) {
-        PrintDocument(mode, s, printer, reporting.reporter, progress, Today);
+    void Print(PrintWhat what, const Survey& s) {
+        PrintDocument(what, s, printer, reporting.reporter, progress, Today);
     }
     PrintEvent Only(std::string_view text) const {
         const auto found = printer.TextsEqual(text);
@@ -100,7 +110,7 @@ struct Run {
     // The y at which the line after the last statement would start, on a form without results.
     static int EndOfStatements(int count) {
         Run r;
-        r.Print(PrintWhat::SurveyForm, Survey(count));
+        r.Print(PrintWhat::SurveyForm, Filled(count));
         const PrintEvent last = r.Only("Statement " + std::to_string(count));
         return last.y + Line(11);
     }
@@ -188,7 +198,7 @@ void TestPrintout::personalDetails() {
     QFETCH(std::vector<Placed>, expected);
     QFETCH(int, headingY);
     Run r;
-    r.Print(PrintWhat::SurveyForm, Survey(3, {}, info));
+    r.Print(PrintWhat::SurveyForm, Filled(3, {}, info));
     const PrintEvent heading = r.Only(PageTitle);
     QCOMPARE(heading.y, headingY);
     std::vector<PrintEvent> details;
@@ -210,7 +220,7 @@ void TestPrintout::personalDetails() {
 
 void TestPrintout::pageHeading() {
     Run r;
-    r.Print(PrintWhat::SurveyForm, Survey(2));
+    r.Print(PrintWhat::SurveyForm, Filled(2));
     const PrintEvent title = r.Only(PageTitle);
     QCOMPARE(title.font, (PrintFont{"Arial", 18, true, false}));
     QCOMPARE(title.x, (PageWidth - Width(PageTitle, 18)) / 2);
@@ -253,7 +263,7 @@ void TestPrintout::marks() {
     QFETCH(float, answer);
     QFETCH(QStringList, marks);
     Run r;
-    r.Print(PrintWhat::SurveyForm, Survey(1, {answer}));
+    r.Print(PrintWhat::SurveyForm, Filled(1, {answer}));
     const PrintEvent statement = r.Only("Statement 1");
     std::vector<PrintEvent> onLine;
     for (const PrintEvent& e : r.printer.Texts()) {
@@ -271,7 +281,7 @@ void TestPrintout::marks() {
 
 void TestPrintout::leadersStopBeforeTheLikeColumn() {
     Run r;
-    r.Print(PrintWhat::SurveyForm, Survey(1));
+    r.Print(PrintWhat::SurveyForm, Filled(1));
     const PrintEvent statement = r.Only("Statement 1");
     const auto leaders = r.printer.TextsEqual(". ");
     QVERIFY(!leaders.empty());
@@ -286,8 +296,7 @@ void TestPrintout::leadersStopBeforeTheLikeColumn() {
 }
 
 void TestPrintout::statementPastTheLikeColumnHasNoLeaders() {
-    AppState s = Survey(1, {AnswerDislike});
-    s.Activity(1).Text = std::string(70, 'w');
+    const Survey s = Filled(1, {AnswerDislike}, {}, std::string(70, 'w'));
     QVERIFY(720 + Width(s.Activity(1).Text, 11) > LikeMark);
     Run r;
     r.Print(PrintWhat::SurveyForm, s);
@@ -302,7 +311,7 @@ void TestPrintout::statementPastTheLikeColumnHasNoLeaders() {
 void TestPrintout::pagesBreakAboveTheFooter() {
     Run r;
     const int count = 150;
-    r.Print(PrintWhat::SurveyForm, Survey(count));
+    r.Print(PrintWhat::SurveyForm, Filled(count));
     const int pages = r.printer.Pages();
     QVERIFY(pages >= 3);
     for (int page = 1; page <= pages; ++page) {
@@ -349,7 +358,7 @@ void TestPrintout::pagesBreakAboveTheFooter() {
 
 void TestPrintout::noEmptyLastPage() {
     Run r;
-    r.Print(PrintWhat::SurveyForm, Survey(150));
+    r.Print(PrintWhat::SurveyForm, Filled(150));
     const auto& events = r.printer.Events();
     QCOMPARE(events.back().kind, Kind::EndDoc);
     // The last footer's page break was followed by nothing, so no page was started for it.
@@ -372,7 +381,7 @@ void TestPrintout::resultsLowOnThePageStartANewOne() {
         }
     }
     QVERIFY(count < 200);
-    AppState s = Survey(count);
+    Survey s = Filled(count);
     AddResults(s, 3);
     Run r;
     r.Print(PrintWhat::SurveyForm, s);
@@ -395,7 +404,7 @@ void TestPrintout::resultsLowOnThePageStartANewOne() {
 }
 
 void TestPrintout::resultsFollowWhenThereIsRoom() {
-    AppState s = Survey(5);
+    Survey s = Filled(5);
     AddResults(s, 2);
     Run r;
     r.Print(PrintWhat::SurveyForm, s);
@@ -416,9 +425,8 @@ void TestPrintout::resultsFollowWhenThereIsRoom() {
 }
 
 void TestPrintout::resultsAlone() {
-    AppState s = Survey(5);
-    AddResults(s, 3);
-    s.ResultRows[1].Title = "NURSE";
+    Survey s = Filled(5);
+    AddResults(s, 3, {{1, "NURSE"}});
     Run r;
     r.Print(PrintWhat::Results, s);
     const auto texts = r.printer.Texts();
@@ -437,7 +445,7 @@ void TestPrintout::resultsAlone() {
 }
 
 void TestPrintout::explanationStaysWithinThePrintableWidth() {
-    AppState s = Survey(1);
+    Survey s = Filled(1);
     AddResults(s, 1);
     Run r;
     r.Print(PrintWhat::Results, s);
@@ -472,18 +480,19 @@ void TestPrintout::explanationStaysWithinThePrintableWidth() {
 
 void TestPrintout::longResultsContinueOnANewPage_data() {
     QTest::addColumn<int>("mode");
-    QTest::newRow("survey form") << PrintWhat::SurveyForm;
-    QTest::newRow("results alone") << PrintWhat::Results;
+    QTest::newRow("survey form") << int(PrintWhat::SurveyForm);
+    QTest::newRow("results alone") << int(PrintWhat::Results);
 }
 
 void TestPrintout::longResultsContinueOnANewPage() {
     QFETCH(int, mode);
-    const bool form = mode == PrintWhat::SurveyForm;
-    AppState s = Survey(30);
+    const auto what = static_cast<PrintWhat>(mode);
+    const bool form = what == PrintWhat::SurveyForm;
+    Survey s = Filled(30);
     const int count = 90;
     AddResults(s, count);
     Run r;
-    r.Print(mode, s);
+    r.Print(what, s);
     const PrintEvent first = r.Only("Job 1");
     const PrintEvent last = r.Only("Job " + std::to_string(count));
     QVERIFY(last.page > first.page);
@@ -530,7 +539,7 @@ void TestPrintout::progress_data() {
 void TestPrintout::progress() {
     QFETCH(int, results);
     QFETCH(std::vector<int>, percents);
-    AppState s = Survey(1);
+    Survey s = Filled(1);
     AddResults(s, results);
     Run r;
     r.Print(PrintWhat::Results, s);
@@ -538,7 +547,7 @@ void TestPrintout::progress() {
 }
 
 void TestPrintout::surveyProgress() {
-    AppState s = Survey(12);
+    Survey s = Filled(12);
     AddResults(s, 3);
     Run r;
     r.Print(PrintWhat::SurveyForm, s);
@@ -554,7 +563,7 @@ void TestPrintout::failedStepIsRetried() {
         return e.kind == Kind::Line && failures++ == 0 ? Err::PrinterError : Err::None;
     };
     r.reporting.messages.answers = {MbResult::Retry};
-    r.Print(PrintWhat::SurveyForm, Survey(3));
+    r.Print(PrintWhat::SurveyForm, Filled(3));
     QCOMPARE(r.reporting.messages.asked.size(), std::size_t{1});
     QCOMPARE(r.reporting.messages.asked[0].style, Mb::IconExclamation + Mb::RetryCancel);
     int rules = 0;
@@ -576,7 +585,7 @@ void TestPrintout::abandonedFooterLetsThePrintoutGoOn() {
         return Err::None;
     };
     r.reporting.messages.answers = {MbResult::Cancel};
-    r.Print(PrintWhat::SurveyForm, Survey(150));
+    r.Print(PrintWhat::SurveyForm, Filled(150));
     // The first footer lost its rule, its notice and the page break it would have made: the
     // next heading follows on the same page, and the footer after it ends the page.
     QCOMPARE(r.reporting.messages.asked.size(), std::size_t{1});
@@ -596,7 +605,7 @@ void TestPrintout::abandonedStatementEndsTheFormButNotTheDocument() {
         return e.text == "Statement 4" ? Err::PrinterError : Err::None;
     };
     r.reporting.messages.answers = {MbResult::Cancel};
-    AppState s = Survey(10);
+    Survey s = Filled(10);
     AddResults(s, 2);
     r.Print(PrintWhat::SurveyForm, s);
     QVERIFY(!r.printer.TextsEqual("Statement 3").empty());
@@ -612,7 +621,7 @@ void TestPrintout::abandonedResultsStillGetTheFinalFooter() {
         return e.text == "Job 2" ? Err::PrinterError : Err::None;
     };
     r.reporting.messages.answers = {MbResult::Cancel};
-    AppState s = Survey(5);
+    Survey s = Filled(5);
     AddResults(s, 4);
     r.Print(PrintWhat::SurveyForm, s);
     QVERIFY(!r.printer.TextsEqual("Job 1").empty());
@@ -632,7 +641,7 @@ void TestPrintout::abortedJobSendsNothingMore() {
             AbortPrintJob(r.printer);
         }
     });
-    AppState s = Survey(300);
+    Survey s = Filled(300);
     AddResults(s, 5);
     r.Print(PrintWhat::SurveyForm, s);
     const auto& events = r.printer.Events();
@@ -647,9 +656,10 @@ void TestPrintout::abortedJobSendsNothingMore() {
 
 void TestPrintout::nothingToPrintSendsNothing() {
     Run r;
-    r.Print(0, Survey(3));
+    // A print mode that is neither of the two.
+    r.Print(static_cast<PrintWhat>(0), Filled(3));
     QVERIFY(r.printer.Events().empty());
-    AppState none = Survey(3);
+    Survey none = Filled(3);
     r.Print(PrintWhat::Results, none);
     // The results title and explanation still print; the list is empty.
     QVERIFY(r.printer.TextsEqual("Job 1").empty());

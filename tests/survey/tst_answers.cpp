@@ -1,6 +1,7 @@
 #include "core/data/SurveyFile.h"
 #include "core/services/Busy.h"
-#include "core/survey/Answers.h"
+#include "core/survey/Survey.h"
+#include "fixtures/Fixtures.h"
 
 #include <QtTest>
 
@@ -12,6 +13,16 @@ ActivityRecord WithLinks(int links) {
     ActivityRecord a;
     a.LinkCount = static_cast<std::int16_t>(links);
     return a;
+}
+
+// A survey on statements with these numbers of links.
+void LoadLinks(Survey& survey, const std::vector<int>& links) {
+    DataFileContents data;
+    for (const int n : links) {
+        data.Activities.push_back(WithLinks(n));
+    }
+    data.ActivityCount = static_cast<std::int16_t>(data.Activities.size());
+    survey.Load(std::move(data));
 }
 
 class RecordingBusy : public Busy {
@@ -30,49 +41,112 @@ private slots:
     void answerIsStoredInEveryUsedLink_data();
     void answerIsStoredInEveryUsedLink();
     void codesRoundTripThroughTheSurveyFormat();
+    void listenersHearEveryStateChangeOnce();
+    void forgettingResultsKeepsTheSummary();
     void busyPointerNests();
 };
 
 void TestAnswers::answerIsStoredInEveryUsedLink_data() {
     QTest::addColumn<int>("links");
-    QTest::addColumn<float>("answer");
-    QTest::newRow("three links, like") << 3 << AnswerLike;
-    QTest::newRow("twenty links, dislike") << 20 << AnswerDislike;
+    QTest::addColumn<int>("answer");
+    QTest::newRow("three links, like") << 3 << int(Answer::Like);
+    QTest::newRow("twenty links, dislike") << 20 << int(Answer::Dislike);
     // A statement without links keeps its answer in the first score.
-    QTest::newRow("no links, unsure") << 0 << AnswerUnsure;
+    QTest::newRow("no links, unsure") << 0 << int(Answer::Unsure);
 }
 
 void TestAnswers::answerIsStoredInEveryUsedLink() {
     QFETCH(int, links);
-    QFETCH(float, answer);
-    ActivityRecord a = WithLinks(links);
-    a.LinkScore.fill(7.0F);
-    SetAnswer(a, answer);
-    QCOMPARE(AnswerOf(a), answer);
+    QFETCH(int, answer);
+    const auto given = static_cast<Answer>(answer);
+    Survey survey;
+    LoadLinks(survey, {links});
+    survey.StoreAnswer(1, given);
+    QVERIFY(survey.AnswerOf(1) == given);
+    const ActivityRecord& a = survey.Activity(1);
     const int written = std::max(links, 1);
     for (int k = 0; k < MaxLinks; ++k) {
-        QCOMPARE(a.LinkScore[static_cast<std::size_t>(k)], k < written ? answer : 7.0F);
+        QCOMPARE(a.LinkScore[static_cast<std::size_t>(k)], k < written ? ValueOf(given) : 0.0F);
     }
 }
 
 void TestAnswers::codesRoundTripThroughTheSurveyFormat() {
-    std::vector<ActivityRecord> activities{WithLinks(2), WithLinks(0), WithLinks(1), WithLinks(5)};
-    SetAnswer(activities[0], AnswerLike);
-    SetAnswer(activities[1], AnswerDislike); // no links: still saved
-    SetAnswer(activities[2], AnswerUnsure);
-    const std::vector<std::int16_t> codes = AnswerCodes(activities);
+    Survey survey;
+    LoadLinks(survey, {2, 0, 1, 5});
+    survey.StoreAnswer(1, Answer::Like);
+    survey.StoreAnswer(2, Answer::Dislike); // no links: still saved
+    survey.StoreAnswer(3, Answer::Unsure);
+    const std::vector<std::int16_t> codes = survey.AnswerCodes();
     QCOMPARE(codes, (std::vector<std::int16_t>{AnswerCode::Like, AnswerCode::Dislike,
                                                AnswerCode::Unsure, AnswerCode::None}));
 
-    std::vector<ActivityRecord> reopened{WithLinks(2), WithLinks(0), WithLinks(1), WithLinks(5)};
-    ApplyAnswerCodes(reopened, codes);
-    for (std::size_t k = 0; k < reopened.size(); ++k) {
-        QCOMPARE(AnswerOf(reopened[k]), AnswerOf(activities[k]));
+    Survey reopened;
+    LoadLinks(reopened, {2, 0, 1, 5});
+    reopened.ApplyAnswerCodes(codes);
+    for (int k = 1; k <= 4; ++k) {
+        QVERIFY(reopened.AnswerOf(k) == survey.AnswerOf(k));
     }
-    ClearAnswers(reopened);
-    for (const ActivityRecord& a : reopened) {
-        QCOMPARE(AnswerOf(a), AnswerNone);
+    reopened.ClearAnswers();
+    for (int k = 1; k <= 4; ++k) {
+        QVERIFY(reopened.AnswerOf(k) == Answer::None);
     }
+}
+
+void TestAnswers::listenersHearEveryStateChangeOnce() {
+    Survey survey;
+    LoadLinks(survey, {1, 1});
+    int heard = 0;
+    const int id = survey.Listen([&] { ++heard; });
+    survey.StoreAnswer(1, Answer::Like); // the grid's own copy: no news
+    QCOMPARE(heard, 0);
+    survey.MarkChanged();
+    survey.MarkChanged(); // already changed
+    QCOMPARE(heard, 1);
+    survey.SetFileName("a.ITC");
+    survey.SetFileName("a.ITC");
+    QCOMPARE(heard, 2);
+    survey.MarkUnchanged();
+    QCOMPARE(heard, 3);
+    survey.ForgetResults();
+    QCOMPARE(heard, 4);
+    survey.StopListening(id);
+    survey.MarkChanged();
+    QCOMPARE(heard, 4);
+}
+
+void TestAnswers::forgettingResultsKeepsTheSummary() {
+    // Two statements on one job, both liked: the job is listed in capitals.
+    DataFileContents data;
+    for (const char* text : {"Bake bread", "Decorate cakes"}) {
+        ActivityRecord a = WithLinks(1);
+        a.Text = text;
+        a.JobRef[0] = 100;
+        data.Activities.push_back(a);
+    }
+    data.ActivityCount = 2;
+    Survey survey;
+    survey.Load(std::move(data));
+    survey.StoreAnswer(1, Answer::Like);
+    survey.StoreAnswer(2, Answer::Like);
+    fixtures::Reporting reporting;
+    Results& r = survey.EditEvaluation();
+    QVERIFY(r.TallyJobs(reporting.reporter, survey.Activities(), survey.Index()));
+    QVERIFY(r.OfferSummary(reporting.reporter, survey.Activities(), survey.Index()) ==
+            SummaryOutcome::Offered);
+    QCOMPARE(r.OfferedCount(), 2);
+    r.SetChecked(1, true);
+    QCOMPARE(r.CheckedCount(), 1);
+    QVERIFY(r.ComputeFavourites(reporting.reporter, 2));
+    QVERIFY(r.Pending() && !survey.HasResults());
+    r.ListPending([](std::int32_t) { return std::string("Baker|baker|1"); });
+    QVERIFY(!r.Pending());
+    QCOMPARE(r.Row(1).Title, std::string("BAKER"));
+
+    survey.ForgetResults();
+    QVERIFY(!survey.HasResults());
+    // The Summary window still shows its lines and ticks.
+    QCOMPARE(survey.Evaluation().OfferedCount(), 2);
+    QVERIFY(survey.Evaluation().IsChecked(1));
 }
 
 void TestAnswers::busyPointerNests() {

@@ -1,6 +1,7 @@
 #include "core/data/SurveyFile.h"
+#include "fixtures/Controls.h"
 #include "fixtures/Windows.h"
-#include "core/survey/Answers.h"
+#include "core/survey/Survey.h"
 #include "gui/windows/main/SurveyCommands.h"
 #include "gui/windows/about/AboutWindow.h"
 #include "gui/kit/SSCheck.h"
@@ -50,9 +51,9 @@ template <typename Act> void WhenModal(Act act) {
 
 struct Answered : MainWindowFixture {
     Answered() : MainWindowFixture(Statements(Count)) {
-        Click(window->Chk_Like[0]);
-        Click(window->Chk_Dislike[2]);
-        state.PersonalInfo = {"Ann Smith\r\n1 High Street", "Year 11", "", "Room 4"};
+        Click(fixtures::Ctl<tessaline::ui::kit::SSCheck>(*window, "Chk_Like", 0));
+        Click(fixtures::Ctl<tessaline::ui::kit::SSCheck>(*window, "Chk_Dislike", 2));
+        survey.SetPersonalInfo({"Ann Smith\r\n1 High Street", "Year 11", "", "Room 4"});
     }
 };
 
@@ -81,7 +82,7 @@ void TestSurvey::saveAsWritesTheFormatAndReopens() {
     Answered f;
     const std::string path = f.Path("ann.ITC");
     f.dialogs.answers = {path};
-    f.window->Mnu_FSaveAs->trigger();
+    fixtures::Ctl<QAction>(*f.window, "Mnu_FSaveAs")->trigger();
     QCOMPARE(f.dialogs.shown.size(), std::size_t{1});
     const FileDialogRequest& asked = f.dialogs.shown[0].request;
     QVERIFY(f.dialogs.shown[0].save);
@@ -96,26 +97,26 @@ void TestSurvey::saveAsWritesTheFormatAndReopens() {
     codes[2] = AnswerCode::Dislike;
     QCOMPARE(fixtures::ReadFile(QString::fromStdString(path)),
              SurveyBytes(codes, {"Ann Smith\r\n1 High Street", "Year 11", "", "Room 4"}));
-    QVERIFY(!f.state.DataChanged);
-    QCOMPARE(f.state.SurveyFileName, path);
-    QVERIFY(f.window->Mnu_FSave->isEnabled());
+    QVERIFY(!f.survey.Changed());
+    QCOMPARE(f.survey.FileName(), path);
+    QVERIFY(fixtures::Ctl<QAction>(*f.window, "Mnu_FSave")->isEnabled());
 
     // Cleared, then opened again: every answer and detail comes back.
-    f.window->Mnu_FNew->trigger();
-    QVERIFY(!f.window->Mnu_FSave->isEnabled());
-    QVERIFY(!f.window->Chk_Like[0]->isChecked());
-    f.state.PersonalInfo = {};
+    fixtures::Ctl<QAction>(*f.window, "Mnu_FNew")->trigger();
+    QVERIFY(!fixtures::Ctl<QAction>(*f.window, "Mnu_FSave")->isEnabled());
+    QVERIFY(!fixtures::Ctl<tessaline::ui::kit::SSCheck>(*f.window, "Chk_Like", 0)->isChecked());
+    f.survey.SetPersonalInfo({});
     f.dialogs.answers = {path};
-    f.window->Mnu_FOpen->trigger();
+    fixtures::Ctl<QAction>(*f.window, "Mnu_FOpen")->trigger();
     QCOMPARE(f.dialogs.shown.back().request.Title, std::string("Tessaline Open"));
     QCOMPARE(f.dialogs.shown.back().request.Flags, 6156);
-    QVERIFY(f.window->Chk_Like[0]->isChecked());
-    QVERIFY(f.window->Chk_Dislike[2]->isChecked());
-    QCOMPARE(f.state.PersonalInfo[0], std::string("Ann Smith\r\n1 High Street"));
-    QCOMPARE(f.state.PersonalInfo[3], std::string("Room 4"));
-    QVERIFY(!f.state.DataChanged);
-    QVERIFY(f.window->Mnu_FSave->isEnabled());
-    QCOMPARE(QApplication::focusWidget(), f.window->Chk_Like[0]);
+    QVERIFY(fixtures::Ctl<tessaline::ui::kit::SSCheck>(*f.window, "Chk_Like", 0)->isChecked());
+    QVERIFY(fixtures::Ctl<tessaline::ui::kit::SSCheck>(*f.window, "Chk_Dislike", 2)->isChecked());
+    QCOMPARE(f.survey.PersonalInfo()[0], std::string("Ann Smith\r\n1 High Street"));
+    QCOMPARE(f.survey.PersonalInfo()[3], std::string("Room 4"));
+    QVERIFY(!f.survey.Changed());
+    QVERIFY(fixtures::Ctl<QAction>(*f.window, "Mnu_FSave")->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), fixtures::Ctl<tessaline::ui::kit::SSCheck>(*f.window, "Chk_Like", 0));
     QVERIFY(f.reporting.messages.asked.empty());
 }
 
@@ -128,14 +129,14 @@ void TestSurvey::saveAfterOpenNeedsNoDialog() {
     fixtures::WriteFile(QString::fromStdString(path), old);
     f.dialogs.answers = {path};
     f.reporting.messages.answers = {MbResult::No};
-    f.window->Mnu_FOpen->trigger();
+    fixtures::Ctl<QAction>(*f.window, "Mnu_FOpen")->trigger();
     QCOMPARE(f.reporting.messages.asked.size(), std::size_t{1});
-    QVERIFY(f.window->Chk_Unsure[0]->isChecked());
+    QVERIFY(fixtures::Ctl<tessaline::ui::kit::SSCheck>(*f.window, "Chk_Unsure", 0)->isChecked());
 
-    Click(f.window->Chk_Like[1]);
-    f.state.PersonalInfo = {"Ann", "", "", ""};
+    Click(fixtures::Ctl<tessaline::ui::kit::SSCheck>(*f.window, "Chk_Like", 1));
+    f.survey.SetPersonalInfo({"Ann", "", "", ""});
     const std::size_t dialogs = f.dialogs.shown.size();
-    f.window->Mnu_FSave->trigger();
+    fixtures::Ctl<QAction>(*f.window, "Mnu_FSave")->trigger();
     QCOMPARE(f.dialogs.shown.size(), dialogs);
     std::vector<int> codes(Count, AnswerCode::Unsure);
     codes[1] = AnswerCode::Like;
@@ -144,7 +145,7 @@ void TestSurvey::saveAfterOpenNeedsNoDialog() {
     QCOMPARE(now.size(), old.size());
     QCOMPARE(now.substr(0, written.size()), written);
     QCOMPARE(now.substr(written.size()), old.substr(written.size()));
-    QVERIFY(!f.state.DataChanged);
+    QVERIFY(!f.survey.Changed());
 }
 
 void TestSurvey::otherLengthIsDamaged_data() {
@@ -162,35 +163,35 @@ void TestSurvey::otherLengthIsDamaged_data() {
 void TestSurvey::otherLengthIsDamaged() {
     QFETCH(QByteArray, bytes);
     MainWindowFixture f(Statements(Count));
-    f.state.PersonalInfo = {"kept", "", "", ""};
+    f.survey.SetPersonalInfo({"kept", "", "", ""});
     const std::string path = f.Path("other.ITC");
     fixtures::WriteFile(QString::fromStdString(path), bytes.toStdString());
     f.dialogs.answers = {path};
-    f.window->Mnu_FOpen->trigger();
+    fixtures::Ctl<QAction>(*f.window, "Mnu_FOpen")->trigger();
     QCOMPARE(f.reporting.messages.asked.size(), std::size_t{1});
     QCOMPARE(f.reporting.messages.asked[0].text,
              std::string("This file is damaged or the wrong format.  Creating a new data file."));
     QCOMPARE(f.reporting.messages.asked[0].style, std::int16_t{48});
-    for (int r = 0; r < f.state.VisibleRows; ++r) {
-        QVERIFY(!f.window->Chk_Like[std::size_t(r)]->isChecked());
+    for (int r = 0; r < f.View().VisibleRows; ++r) {
+        QVERIFY(!fixtures::Ctl<tessaline::ui::kit::SSCheck>(*f.window, "Chk_Like", std::size_t(r))->isChecked());
     }
-    QCOMPARE(f.state.SurveyFileName, path); // the next save replaces the damaged file
-    QVERIFY(f.window->Mnu_FSave->isEnabled());
-    QCOMPARE(f.state.PersonalInfo[0], std::string("kept"));
-    QVERIFY(!f.state.DataChanged);
+    QCOMPARE(f.survey.FileName(), path); // the next save replaces the damaged file
+    QVERIFY(fixtures::Ctl<QAction>(*f.window, "Mnu_FSave")->isEnabled());
+    QCOMPARE(f.survey.PersonalInfo()[0], std::string("kept"));
+    QVERIFY(!f.survey.Changed());
     QCOMPARE(fixtures::ReadFile(QString::fromStdString(path)), bytes.toStdString());
 }
 
 void TestSurvey::cancelledOpenStillShowsTheTop() {
     MainWindowFixture f(Statements(Count));
-    QTest::keyClick(f.window->Chk_Like[0], Qt::Key_PageDown);
-    QVERIFY(f.state.TopIndex > 0);
+    QTest::keyClick(fixtures::Ctl<tessaline::ui::kit::SSCheck>(*f.window, "Chk_Like", 0), Qt::Key_PageDown);
+    QVERIFY(f.View().TopIndex > 0);
     f.dialogs.answers = {""};
-    f.window->Mnu_FOpen->trigger();
-    QCOMPARE(f.state.TopIndex, 0);
-    QCOMPARE(f.window->Vsc_Scroll->value(), 0);
-    QVERIFY(f.state.SurveyFileName.empty());
-    QVERIFY(!f.window->Mnu_FSave->isEnabled());
+    fixtures::Ctl<QAction>(*f.window, "Mnu_FOpen")->trigger();
+    QCOMPARE(f.View().TopIndex, 0);
+    QCOMPARE(fixtures::Ctl<QScrollBar>(*f.window, "Vsc_Scroll")->value(), 0);
+    QVERIFY(f.survey.FileName().empty());
+    QVERIFY(!fixtures::Ctl<QAction>(*f.window, "Mnu_FSave")->isEnabled());
     QVERIFY(f.reporting.messages.asked.empty());
 }
 
@@ -209,20 +210,20 @@ void TestSurvey::theQuestionBeforeOpening() {
     fixtures::WriteFile(QString::fromStdString(path), SurveyBytes(codes, {"Bob", "", "", ""}));
     f.reporting.messages.answers = {std::int16_t(answer)};
     f.dialogs.answers = {path};
-    f.window->Mnu_FOpen->trigger();
+    fixtures::Ctl<QAction>(*f.window, "Mnu_FOpen")->trigger();
     QCOMPARE(f.reporting.messages.asked.size(), std::size_t{1});
     QCOMPARE(f.reporting.messages.asked[0].text, std::string(SaveQuestion));
     QCOMPARE(f.reporting.messages.asked[0].style, std::int16_t{35});
     QVERIFY(f.reporting.messages.asked[0].title.empty());
     if (answer == MbResult::Cancel) {
         QVERIFY(f.dialogs.shown.empty());
-        QVERIFY(f.window->Chk_Like[0]->isChecked());
-        QVERIFY(f.state.DataChanged);
+        QVERIFY(fixtures::Ctl<tessaline::ui::kit::SSCheck>(*f.window, "Chk_Like", 0)->isChecked());
+        QVERIFY(f.survey.Changed());
         return;
     }
-    QVERIFY(!f.window->Chk_Like[0]->isChecked());
-    QVERIFY(f.window->Chk_Unsure[1]->isChecked());
-    QCOMPARE(f.state.PersonalInfo[0], std::string("Bob"));
+    QVERIFY(!fixtures::Ctl<tessaline::ui::kit::SSCheck>(*f.window, "Chk_Like", 0)->isChecked());
+    QVERIFY(fixtures::Ctl<tessaline::ui::kit::SSCheck>(*f.window, "Chk_Unsure", 1)->isChecked());
+    QCOMPARE(f.survey.PersonalInfo()[0], std::string("Bob"));
     QVERIFY(!QFileInfo::exists(QString::fromStdString(f.Path("ann.ITC"))));
 }
 
@@ -241,15 +242,15 @@ void TestSurvey::closing() {
     const std::string path = f.Path("saved.ITC");
     f.reporting.messages.answers = {std::int16_t(answer)};
     f.dialogs.answers = {path};
-    f.window->Mnu_FExit->trigger();
+    fixtures::Ctl<QAction>(*f.window, "Mnu_FExit")->trigger();
     QCOMPARE(f.reporting.messages.asked.size(), std::size_t{1});
     QCOMPARE(f.ended, ends ? 1 : 0);
     QCOMPARE(f.window->isVisible(), !ends);
     QCOMPARE(f.help.closed, ends ? 1 : 0);
     QCOMPARE(QFileInfo::exists(QString::fromStdString(path)), answer == MbResult::Yes);
     if (!ends) {
-        QVERIFY(f.window->Chk_Like[0]->isChecked());
-        QVERIFY(f.state.DataChanged);
+        QVERIFY(fixtures::Ctl<tessaline::ui::kit::SSCheck>(*f.window, "Chk_Like", 0)->isChecked());
+        QVERIFY(f.survey.Changed());
     }
 }
 
@@ -261,23 +262,23 @@ void TestSurvey::failedSaveKeepsTheWindowOpen() {
     QCOMPARE(f.reporting.messages.asked.size(), std::size_t{2}); // the question, then the error
     QCOMPARE(f.ended, 0);
     QVERIFY(f.window->isVisible());
-    QVERIFY(f.state.DataChanged);
-    QVERIFY(f.state.SurveyFileName.empty());
+    QVERIFY(f.survey.Changed());
+    QVERIFY(f.survey.FileName().empty());
 }
 
 void TestSurvey::newSurveyKeepsThePersonalDetails() {
     Answered f;
-    f.state.ResultCount = 2;
-    f.window->Mnu_VResults->setEnabled(true);
+    f.GiveResults(2);
+    fixtures::Ctl<QAction>(*f.window, "Mnu_VResults")->setEnabled(true);
     f.reporting.messages.answers = {MbResult::No};
-    f.window->Mnu_FNew->trigger();
-    QCOMPARE(f.state.PersonalInfo[1], std::string("Year 11"));
-    QCOMPARE(f.state.ResultCount, 0);
-    QVERIFY(!f.window->Mnu_VResults->isEnabled());
-    QVERIFY(!f.state.DataChanged);
-    QVERIFY(!f.window->Chk_Like[0]->isChecked());
-    QCOMPARE(AnswerOf(f.state.Activity(1)), AnswerNone);
-    QCOMPARE(QApplication::focusWidget(), f.window->Chk_Like[0]);
+    fixtures::Ctl<QAction>(*f.window, "Mnu_FNew")->trigger();
+    QCOMPARE(f.survey.PersonalInfo()[1], std::string("Year 11"));
+    QCOMPARE(f.ResultCount(), 0);
+    QVERIFY(!fixtures::Ctl<QAction>(*f.window, "Mnu_VResults")->isEnabled());
+    QVERIFY(!f.survey.Changed());
+    QVERIFY(!fixtures::Ctl<tessaline::ui::kit::SSCheck>(*f.window, "Chk_Like", 0)->isChecked());
+    QCOMPARE(ValueOf(f.survey.AnswerOf(1)), AnswerNone);
+    QCOMPARE(QApplication::focusWidget(), fixtures::Ctl<tessaline::ui::kit::SSCheck>(*f.window, "Chk_Like", 0));
 }
 
 void TestSurvey::personalDetailsCountAsAChange() {
@@ -285,14 +286,14 @@ void TestSurvey::personalDetailsCountAsAChange() {
     WhenModal([](QWidget* modal) {
         auto* dialog = qobject_cast<ui::PersonalInfoWindow*>(modal);
         QVERIFY(dialog != nullptr);
-        dialog->Txt_NameAndAddress->setPlainText("Ann Smith\n1 High Street");
-        QTest::keyClicks(dialog->Txt_OtherInformation[0], "Year 11");
-        Click(dialog->Cmd_Close);
+        fixtures::Ctl<QPlainTextEdit>(*dialog, "Txt_PersonalInfo", 0)->setPlainText("Ann Smith\n1 High Street");
+        QTest::keyClicks(fixtures::Ctl<QLineEdit>(*dialog, "Txt_PersonalInfo", (0) + 1), "Year 11");
+        Click(fixtures::Ctl<tessaline::ui::kit::SSCommand>(*dialog, "Cmd_Close"));
     });
-    f.window->Mnu_VPersonalInfo->trigger();
-    QCOMPARE(f.state.PersonalInfo[0], std::string("Ann Smith\r\n1 High Street"));
-    QCOMPARE(f.state.PersonalInfo[1], std::string("Year 11"));
-    QVERIFY(f.state.DataChanged);
+    fixtures::Ctl<QAction>(*f.window, "Mnu_VPersonalInfo")->trigger();
+    QCOMPARE(f.survey.PersonalInfo()[0], std::string("Ann Smith\r\n1 High Street"));
+    QCOMPARE(f.survey.PersonalInfo()[1], std::string("Year 11"));
+    QVERIFY(f.survey.Changed());
 
     // Closing the program now asks, rather than losing the details.
     f.reporting.messages.answers = {MbResult::Cancel};
@@ -304,15 +305,15 @@ void TestSurvey::personalDetailsCountAsAChange() {
 
 void TestSurvey::aboutReturnsToTheGrid() {
     MainWindowFixture f(Statements(Count));
-    Click(f.window->Chk_Unsure[1]);
+    Click(fixtures::Ctl<tessaline::ui::kit::SSCheck>(*f.window, "Chk_Unsure", 1));
     WhenModal([](QWidget* modal) {
         QVERIFY(qobject_cast<ui::AboutWindow*>(modal) != nullptr);
         QTest::keyClick(modal, Qt::Key_Escape);
     });
-    f.window->Mnu_HAbout->trigger();
+    fixtures::Ctl<QAction>(*f.window, "Mnu_HAbout")->trigger();
     QVERIFY(QApplication::activeModalWidget() == nullptr);
-    QVERIFY(f.window->Chk_Unsure[1]->isChecked());
-    QCOMPARE(f.state.TopIndex, 0);
+    QVERIFY(fixtures::Ctl<tessaline::ui::kit::SSCheck>(*f.window, "Chk_Unsure", 1)->isChecked());
+    QCOMPARE(f.View().TopIndex, 0);
 }
 
 void TestSurvey::windowStaysMaximised() {

@@ -1,4 +1,5 @@
-#include "core/survey/AppState.h"
+#include "core/survey/Survey.h"
+#include "fixtures/Controls.h"
 #include "fixtures/Windows.h"
 #include "core/services/Help.h"
 #include "gui/services/QtFileDialogs.h"
@@ -219,7 +220,7 @@ private slots:
 
 private:
     std::unique_ptr<PersonalInfoWindow> OpenPersonalInfo();
-    AppState state;
+    Survey survey;
     fixtures::RecordingHelp help;
 };
 
@@ -228,13 +229,13 @@ void TestDialogs::initTestCase() {
 }
 
 void TestDialogs::cleanup() {
-    state = AppState{};
+    survey = Survey{};
     help = fixtures::RecordingHelp{};
     QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
 }
 
 std::unique_ptr<PersonalInfoWindow> TestDialogs::OpenPersonalInfo() {
-    auto window = std::make_unique<PersonalInfoWindow>(state, help);
+    auto window = std::make_unique<PersonalInfoWindow>(survey, help);
     if (!ShowActive(*window)) {
         return nullptr;
     }
@@ -264,7 +265,7 @@ void TestDialogs::windowFitsItsPanelAndIsCentred() {
     if (window == "About") {
         dialog = std::make_unique<AboutWindow>(Typical, nullptr);
     } else {
-        dialog = std::make_unique<PersonalInfoWindow>(state, help);
+        dialog = std::make_unique<PersonalInfoWindow>(survey, help);
     }
     QVERIFY(ShowActive(*dialog));
     QCOMPARE(dialog->windowTitle(), title);
@@ -319,9 +320,9 @@ void TestDialogs::aboutShowsTheFiguresGiven() {
                          static_cast<std::int16_t>(resources)),
                     nullptr);
     QVERIFY(ShowActive(about));
-    const QList<std::pair<QLabel*, QString>> values{{about.Lbl_Mode, modeLine},
-                                                    {about.Lbl_Memory, memoryLine},
-                                                    {about.Lbl_Resources, resourcesLine}};
+    const QList<std::pair<QLabel*, QString>> values{{fixtures::Ctl<QLabel>(about, "Lbl_Mode"), modeLine},
+                                                    {fixtures::Ctl<QLabel>(about, "Lbl_Memory"), memoryLine},
+                                                    {fixtures::Ctl<QLabel>(about, "Lbl_Resources"), resourcesLine}};
     for (const auto& [label, text] : values) {
         QCOMPARE(label->text(), text);
         QCOMPARE(label->toolTip(), QString());
@@ -336,9 +337,9 @@ void TestDialogs::aboutShowsTheFiguresGiven() {
 void TestDialogs::aboutOnThisSystem() {
     AboutWindow about;
     QVERIFY(ShowActive(about));
-    QCOMPARE(about.Lbl_Resources->text(), QStringLiteral("N/A"));
-    QVERIFY(about.Lbl_Memory->text().endsWith(" KB Free"));
-    QVERIFY(!about.Lbl_Mode->text().isEmpty());
+    QCOMPARE(fixtures::Ctl<QLabel>(about, "Lbl_Resources")->text(), QStringLiteral("N/A"));
+    QVERIFY(fixtures::Ctl<QLabel>(about, "Lbl_Memory")->text().endsWith(" KB Free"));
+    QVERIFY(!fixtures::Ctl<QLabel>(about, "Lbl_Mode")->text().isEmpty());
 }
 
 void TestDialogs::aboutKeepsALongSystemNameOnThePanel_data() {
@@ -360,14 +361,14 @@ void TestDialogs::aboutKeepsALongSystemNameOnThePanel() {
     QFETCH(bool, cut);
     AboutWindow about(Info(version.toStdString(), 0, 2048, -1), nullptr);
     QVERIFY(ShowActive(about));
-    QLabel& mode = *about.Lbl_Mode;
+    QLabel& mode = *fixtures::Ctl<QLabel>(about, "Lbl_Mode");
     QVERIFY2(mode.text().startsWith(shownStart), qPrintable(mode.text()));
     QCOMPARE(mode.text().endsWith(QChar(0x2026)), cut);
     if (!cut) {
         QCOMPARE(mode.text(), shownStart);
     }
     // Within the margins of the rule above it.
-    QVERIFY(mode.geometry().right() <= about.Line1->geometry().right());
+    QVERIFY(mode.geometry().right() <= fixtures::Ctl<QWidget>(about, "Line1")->geometry().right());
     VerifyTextFits(mode);
     // The whole line is a hover away.
     QCOMPARE(mode.toolTip(), version + ", ");
@@ -385,10 +386,10 @@ void TestDialogs::aboutCloses() {
     AboutWindow about(Typical, nullptr);
     QVERIFY(ShowActive(about));
     QCOMPARE(about.property(HelpContextProperty).toInt(), 400);
-    QCOMPARE(about.Cmd_Ok->property(HelpContextProperty).toInt(), 910);
-    QCOMPARE(QApplication::focusWidget(), about.Cmd_Ok);
+    QCOMPARE(fixtures::Ctl<tessaline::ui::kit::SSCommand>(about, "Cmd_Ok")->property(HelpContextProperty).toInt(), 910);
+    QCOMPARE(QApplication::focusWidget(), fixtures::Ctl<tessaline::ui::kit::SSCommand>(about, "Cmd_Ok"));
     if (how == "click") {
-        Click(*about.Cmd_Ok);
+        Click(*fixtures::Ctl<tessaline::ui::kit::SSCommand>(about, "Cmd_Ok"));
     } else if (how == "space") {
         Key(about, Qt::Key_Space);
     } else {
@@ -400,14 +401,14 @@ void TestDialogs::aboutCloses() {
 void TestDialogs::aboutDrawsItsTextUnclipped() {
     AboutWindow about(Info("Debian GNU/Linux 12 (bookworm)", 0, 7654321LL * 1024, -1), nullptr);
     QVERIFY(ShowActive(about));
-    VerifyInsidePanel(about, *about.Panel_About);
-    for (QLabel* label : about.Panel_About->findChildren<QLabel*>()) {
+    VerifyInsidePanel(about, *fixtures::Ctl<tessaline::ui::kit::SSPanel>(about, "Panel_About"));
+    for (QLabel* label : fixtures::Ctl<tessaline::ui::kit::SSPanel>(about, "Panel_About")->findChildren<QLabel*>()) {
         if (!label->text().isEmpty()) {
             VerifyTextFits(*label);
         }
     }
     // The 18-point title: blue ink, clear of the label's edges.
-    QLabel& title = *about.Label4;
+    QLabel& title = *fixtures::Ctl<QLabel>(about, "Label4");
     QCOMPARE(title.font().pointSizeF(), 18.0);
     const QRect ink = InkOf(title, Blue);
     QVERIFY(!ink.isEmpty());
@@ -415,18 +416,18 @@ void TestDialogs::aboutDrawsItsTextUnclipped() {
              qPrintable(QString::number(ink.bottom())));
     QVERIFY(std::abs(ink.center().x() - title.width() / 2) <= 2);
     // Value text is blue, captions black, each in its row.
-    for (QLabel* value : {about.Lbl_Mode, about.Lbl_Memory, about.Lbl_Resources}) {
+    for (QLabel* value : {fixtures::Ctl<QLabel>(about, "Lbl_Mode"), fixtures::Ctl<QLabel>(about, "Lbl_Memory"), fixtures::Ctl<QLabel>(about, "Lbl_Resources")}) {
         const QRect v = InkOf(*value, Blue);
         QVERIFY(!v.isEmpty());
         QVERIFY(v.top() >= 0 && v.bottom() < value->height());
-        QVERIFY(value->geometry().right() <= about.Line1->geometry().right());
+        QVERIFY(value->geometry().right() <= fixtures::Ctl<QWidget>(about, "Line1")->geometry().right());
     }
-    QVERIFY(!InkOf(*about.Label5, Qt::black).isEmpty());
-    QVERIFY(InkOf(*about.Label5, Blue).isEmpty());
+    QVERIFY(!InkOf(*fixtures::Ctl<QLabel>(about, "Label5"), Qt::black).isEmpty());
+    QVERIFY(InkOf(*fixtures::Ctl<QLabel>(about, "Label5"), Blue).isEmpty());
     // The icon is drawn at the size of its place.
-    QCOMPARE(about.Image1->size(), QSize(32, 32));
-    QVERIFY(!about.Image1->pixmap().isNull());
-    QCOMPARE(about.Image1->pixmap().deviceIndependentSize().toSize(), QSize(32, 32));
+    QCOMPARE(fixtures::Ctl<QLabel>(about, "Image1")->size(), QSize(32, 32));
+    QVERIFY(!fixtures::Ctl<QLabel>(about, "Image1")->pixmap().isNull());
+    QCOMPARE(fixtures::Ctl<QLabel>(about, "Image1")->pixmap().deviceIndependentSize().toSize(), QSize(32, 32));
 }
 
 // ---- Personal Information -------------------------------------------------------------------
@@ -445,7 +446,7 @@ void TestDialogs::otherInformationRefusesTheFiftyFirstCharacter() {
     QFETCH(bool, paste);
     auto window = OpenPersonalInfo();
     QVERIFY(window);
-    QWidget& target = *window->Txt_PersonalInfo(box);
+    QWidget& target = *fixtures::Ctl<QWidget>(*window, "Txt_PersonalInfo", box);
     Click(target);
     QCOMPARE(QApplication::focusWidget(), &target);
     const QString fifty = QString("0123456789").repeated(5);
@@ -468,7 +469,7 @@ void TestDialogs::otherInformationRefusesTheFiftyFirstCharacter() {
 void TestDialogs::nameAndAddressTakesLinesAndScrolls() {
     auto window = OpenPersonalInfo();
     QVERIFY(window);
-    QPlainTextEdit& box = *window->Txt_NameAndAddress;
+    QPlainTextEdit& box = *fixtures::Ctl<QPlainTextEdit>(*window, "Txt_PersonalInfo", 0);
     Click(box);
     QStringList lines;
     for (int i = 1; i <= 14; ++i) {
@@ -485,7 +486,7 @@ void TestDialogs::nameAndAddressTakesLinesAndScrolls() {
     // No limit of its own.
     const QString longLine = QString("abcdefghij").repeated(30);
     QTest::keyClicks(&box, "\t");
-    QCOMPARE(QApplication::focusWidget(), window->Txt_PersonalInfo(1));
+    QCOMPARE(QApplication::focusWidget(), fixtures::Ctl<QWidget>(*window, "Txt_PersonalInfo", 1));
     Click(box);
     box.moveCursor(QTextCursor::End);
     QTest::keyClicks(&box, longLine);
@@ -495,7 +496,7 @@ void TestDialogs::nameAndAddressTakesLinesAndScrolls() {
 void TestDialogs::closeKeepsTheTexts() {
     auto window = OpenPersonalInfo();
     QVERIFY(window);
-    Click(*window->Txt_PersonalInfo(0));
+    Click(*fixtures::Ctl<QWidget>(*window, "Txt_PersonalInfo", 0));
     Type(*window, "Ann Smith\n1 High Street\nLittle Town");
     Key(*window, Qt::Key_Tab);
     Type(*window, "Likes gardening");
@@ -503,30 +504,30 @@ void TestDialogs::closeKeepsTheTexts() {
     Type(*window, "Two");
     Key(*window, Qt::Key_Tab);
     Type(*window, "3");
-    Click(*window->Cmd_Close);
+    Click(*fixtures::Ctl<tessaline::ui::kit::SSCommand>(*window, "Cmd_Close"));
     QTRY_VERIFY(!window->isVisible());
     QCOMPARE(window->result(), int(QDialog::Accepted));
     const PersonalDetails expected{"Ann Smith\r\n1 High Street\r\nLittle Town", "Likes gardening",
                                    "Two", "3"};
-    QCOMPARE(state.PersonalInfo, expected);
-    QVERIFY(state.DataChanged);
+    QCOMPARE(survey.PersonalInfo(), expected);
+    QVERIFY(survey.Changed());
 }
 
 void TestDialogs::editsKeepEveryOtherCharacter() {
     // A no-break space and a character outside the basic plane, as a survey file may hold them.
-    state.PersonalInfo = {"Ann\u00a0Smith \U0001F600", "Caf\u00e9\u00a0Noir", "", ""};
+    survey.SetPersonalInfo({"Ann\u00a0Smith \U0001F600", "Caf\u00e9\u00a0Noir", "", ""});
     auto window = OpenPersonalInfo();
     QVERIFY(window);
-    Click(*window->Txt_PersonalInfo(0));
-    window->Txt_NameAndAddress->moveCursor(QTextCursor::End);
+    Click(*fixtures::Ctl<QWidget>(*window, "Txt_PersonalInfo", 0));
+    fixtures::Ctl<QPlainTextEdit>(*window, "Txt_PersonalInfo", 0)->moveCursor(QTextCursor::End);
     Type(*window, "\nTown");
-    Click(*window->Txt_PersonalInfo(1));
-    window->Txt_OtherInformation[0]->end(false);
+    Click(*fixtures::Ctl<QWidget>(*window, "Txt_PersonalInfo", 1));
+    fixtures::Ctl<QLineEdit>(*window, "Txt_PersonalInfo", (0) + 1)->end(false);
     Type(*window, "!");
-    Click(*window->Cmd_Close);
+    Click(*fixtures::Ctl<tessaline::ui::kit::SSCommand>(*window, "Cmd_Close"));
     QTRY_VERIFY(!window->isVisible());
-    QCOMPARE(state.PersonalInfo[0], std::string("Ann\u00a0Smith \U0001F600\r\nTown"));
-    QCOMPARE(state.PersonalInfo[1], std::string("Caf\u00e9\u00a0Noir!"));
+    QCOMPARE(survey.PersonalInfo()[0], std::string("Ann\u00a0Smith \U0001F600\r\nTown"));
+    QCOMPARE(survey.PersonalInfo()[1], std::string("Caf\u00e9\u00a0Noir!"));
 }
 
 void TestDialogs::closeMarksTheSurveyChangedOnlyOnAChange_data() {
@@ -551,26 +552,28 @@ void TestDialogs::closeMarksTheSurveyChangedOnlyOnAChange() {
     QFETCH(QString, typed);
     QFETCH(int, erased);
     QFETCH(bool, edited);
-    state.PersonalInfo = {"Ann\r\nTown", "one", "two", "three"};
-    state.DataChanged = changedBefore;
-    const PersonalDetails before = state.PersonalInfo;
+    survey.SetPersonalInfo({"Ann\r\nTown", "one", "two", "three"});
+    if (changedBefore) {
+        survey.MarkChanged();
+    }
+    const PersonalDetails before = survey.PersonalInfo();
     auto window = OpenPersonalInfo();
     QVERIFY(window);
-    QWidget& target = *window->Txt_PersonalInfo(box);
+    QWidget& target = *fixtures::Ctl<QWidget>(*window, "Txt_PersonalInfo", box);
     Click(target);
     if (auto* edit = qobject_cast<QLineEdit*>(&target)) {
         edit->end(false);
     } else {
-        window->Txt_NameAndAddress->moveCursor(QTextCursor::End);
+        fixtures::Ctl<QPlainTextEdit>(*window, "Txt_PersonalInfo", 0)->moveCursor(QTextCursor::End);
     }
     Type(*window, typed);
     for (int i = 0; i < erased; ++i) {
         Key(*window, Qt::Key_Backspace);
     }
-    Click(*window->Cmd_Close);
+    Click(*fixtures::Ctl<tessaline::ui::kit::SSCommand>(*window, "Cmd_Close"));
     QTRY_VERIFY(!window->isVisible());
-    QCOMPARE(state.DataChanged, changedBefore || edited);
-    QCOMPARE(state.PersonalInfo != before, edited);
+    QCOMPARE(survey.Changed(), changedBefore || edited);
+    QCOMPARE(survey.PersonalInfo() != before, edited);
 }
 
 void TestDialogs::closingOtherwiseDiscardsTheEdits_data() {
@@ -584,11 +587,11 @@ void TestDialogs::closingOtherwiseDiscardsTheEdits_data() {
 void TestDialogs::closingOtherwiseDiscardsTheEdits() {
     QFETCH(QString, how);
     QFETCH(int, box);
-    state.PersonalInfo = {"Ann", "one", "", ""};
-    const PersonalDetails before = state.PersonalInfo;
+    survey.SetPersonalInfo({"Ann", "one", "", ""});
+    const PersonalDetails before = survey.PersonalInfo();
     auto window = OpenPersonalInfo();
     QVERIFY(window);
-    Click(*window->Txt_PersonalInfo(box));
+    Click(*fixtures::Ctl<QWidget>(*window, "Txt_PersonalInfo", box));
     Type(*window, "edited");
     if (how == "close") {
         window->windowHandle()->close();
@@ -597,56 +600,56 @@ void TestDialogs::closingOtherwiseDiscardsTheEdits() {
     }
     QTRY_VERIFY(!window->isVisible());
     QCOMPARE(window->result(), int(QDialog::Rejected));
-    QCOMPARE(state.PersonalInfo, before);
-    QVERIFY(!state.DataChanged);
+    QCOMPARE(survey.PersonalInfo(), before);
+    QVERIFY(!survey.Changed());
 }
 
 void TestDialogs::storedTextsTheBoxesCannotShowStayIntact() {
     const std::string longLine(60, 'w');
-    state.PersonalInfo = {"Ann\nTown\r\nShire", longLine, "two", ""};
-    const PersonalDetails before = state.PersonalInfo;
+    survey.SetPersonalInfo({"Ann\nTown\r\nShire", longLine, "two", ""});
+    const PersonalDetails before = survey.PersonalInfo();
     auto window = OpenPersonalInfo();
     QVERIFY(window);
-    QCOMPARE(window->Txt_NameAndAddress->blockCount(), 3);
-    Click(*window->Cmd_Close);
+    QCOMPARE(fixtures::Ctl<QPlainTextEdit>(*window, "Txt_PersonalInfo", 0)->blockCount(), 3);
+    Click(*fixtures::Ctl<tessaline::ui::kit::SSCommand>(*window, "Cmd_Close"));
     QTRY_VERIFY(!window->isVisible());
-    QCOMPARE(state.PersonalInfo, before);
-    QVERIFY(!state.DataChanged);
+    QCOMPARE(survey.PersonalInfo(), before);
+    QVERIFY(!survey.Changed());
 }
 
 void TestDialogs::reopeningShowsTheSameLines() {
     {
         auto window = OpenPersonalInfo();
         QVERIFY(window);
-        Click(*window->Txt_PersonalInfo(0));
+        Click(*fixtures::Ctl<QWidget>(*window, "Txt_PersonalInfo", 0));
         Type(*window, "Ann Smith\n\n2 Low Road\n");
-        Click(*window->Txt_PersonalInfo(3));
+        Click(*fixtures::Ctl<QWidget>(*window, "Txt_PersonalInfo", 3));
         Type(*window, "last");
-        Click(*window->Cmd_Close);
+        Click(*fixtures::Ctl<tessaline::ui::kit::SSCommand>(*window, "Cmd_Close"));
         QTRY_VERIFY(!window->isVisible());
     }
-    QCOMPARE(state.PersonalInfo[0], std::string("Ann Smith\r\n\r\n2 Low Road\r\n"));
-    state.DataChanged = false;
+    QCOMPARE(survey.PersonalInfo()[0], std::string("Ann Smith\r\n\r\n2 Low Road\r\n"));
+    survey.MarkUnchanged();
     auto again = OpenPersonalInfo();
     QVERIFY(again);
     QCOMPARE(again->TextOf(0), QStringLiteral("Ann Smith\n\n2 Low Road\n"));
-    QCOMPARE(again->Txt_NameAndAddress->blockCount(), 4);
+    QCOMPARE(fixtures::Ctl<QPlainTextEdit>(*again, "Txt_PersonalInfo", 0)->blockCount(), 4);
     QCOMPARE(again->TextOf(3), QStringLiteral("last"));
-    Click(*again->Cmd_Close);
+    Click(*fixtures::Ctl<tessaline::ui::kit::SSCommand>(*again, "Cmd_Close"));
     QTRY_VERIFY(!again->isVisible());
-    QVERIFY(!state.DataChanged);
+    QVERIFY(!survey.Changed());
 }
 
 void TestDialogs::helpButtonAndContexts() {
     auto window = OpenPersonalInfo();
     QVERIFY(window);
-    Click(*window->Cmd_Instructions);
+    Click(*fixtures::Ctl<tessaline::ui::kit::SSCommand>(*window, "Cmd_Instructions"));
     QCOMPARE(help.topics, std::vector<std::int32_t>{540});
     QVERIFY(window->isVisible());
     const QList<std::pair<QWidget*, int>> contexts{
-        {window->Txt_PersonalInfo(0), 500}, {window->Txt_PersonalInfo(1), 510},
-        {window->Txt_PersonalInfo(2), 510}, {window->Txt_PersonalInfo(3), 510},
-        {window->Cmd_Close, 520},           {window->Cmd_Instructions, 540}};
+        {fixtures::Ctl<QWidget>(*window, "Txt_PersonalInfo", 0), 500}, {fixtures::Ctl<QWidget>(*window, "Txt_PersonalInfo", 1), 510},
+        {fixtures::Ctl<QWidget>(*window, "Txt_PersonalInfo", 2), 510}, {fixtures::Ctl<QWidget>(*window, "Txt_PersonalInfo", 3), 510},
+        {fixtures::Ctl<tessaline::ui::kit::SSCommand>(*window, "Cmd_Close"), 520},           {fixtures::Ctl<tessaline::ui::kit::SSCommand>(*window, "Cmd_Instructions"), 540}};
     for (const auto& [widget, context] : contexts) {
         QCOMPARE(widget->property(HelpContextProperty).toInt(), context);
     }
@@ -655,10 +658,10 @@ void TestDialogs::helpButtonAndContexts() {
 void TestDialogs::tabOrder() {
     auto window = OpenPersonalInfo();
     QVERIFY(window);
-    QCOMPARE(QApplication::focusWidget(), window->Txt_PersonalInfo(0));
-    const QList<QWidget*> order{window->Txt_PersonalInfo(1), window->Txt_PersonalInfo(2),
-                                window->Txt_PersonalInfo(3), window->Cmd_Close,
-                                window->Cmd_Instructions,    window->Txt_PersonalInfo(0)};
+    QCOMPARE(QApplication::focusWidget(), fixtures::Ctl<QWidget>(*window, "Txt_PersonalInfo", 0));
+    const QList<QWidget*> order{fixtures::Ctl<QWidget>(*window, "Txt_PersonalInfo", 1), fixtures::Ctl<QWidget>(*window, "Txt_PersonalInfo", 2),
+                                fixtures::Ctl<QWidget>(*window, "Txt_PersonalInfo", 3), fixtures::Ctl<tessaline::ui::kit::SSCommand>(*window, "Cmd_Close"),
+                                fixtures::Ctl<tessaline::ui::kit::SSCommand>(*window, "Cmd_Instructions"),    fixtures::Ctl<QWidget>(*window, "Txt_PersonalInfo", 0)};
     for (QWidget* next : order) {
         Key(*window, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), next);
@@ -674,18 +677,18 @@ void TestDialogs::tabOrder() {
 void TestDialogs::personalInformationLooksRight() {
     auto window = OpenPersonalInfo();
     QVERIFY(window);
-    VerifyInsidePanel(*window, *window->Panel3D1);
-    for (QLabel* label : {window->Label1, window->Label2}) {
+    VerifyInsidePanel(*window, *fixtures::Ctl<tessaline::ui::kit::SSPanel>(*window, "Panel3D1"));
+    for (QLabel* label : {fixtures::Ctl<QLabel>(*window, "Label1"), fixtures::Ctl<QLabel>(*window, "Label2")}) {
         VerifyTextFits(*label);
         QVERIFY(!InkOf(*label, Qt::black).isEmpty());
     }
     // The buttons line up with the right edge of the lines below them.
-    QCOMPARE(window->Cmd_Close->geometry().right(),
-             window->Txt_PersonalInfo(1)->geometry().right());
-    QCOMPARE(window->Cmd_Close->x(), window->Cmd_Instructions->x());
+    QCOMPARE(fixtures::Ctl<tessaline::ui::kit::SSCommand>(*window, "Cmd_Close")->geometry().right(),
+             fixtures::Ctl<QWidget>(*window, "Txt_PersonalInfo", 1)->geometry().right());
+    QCOMPARE(fixtures::Ctl<tessaline::ui::kit::SSCommand>(*window, "Cmd_Close")->x(), fixtures::Ctl<tessaline::ui::kit::SSCommand>(*window, "Cmd_Instructions")->x());
     // Each text box is white inside a sunken edge: dark above and left, light below and right.
     for (int i = 0; i < 4; ++i) {
-        QWidget& box = *window->Txt_PersonalInfo(i);
+        QWidget& box = *fixtures::Ctl<QWidget>(*window, "Txt_PersonalInfo", i);
         const QImage image = box.grab().toImage();
         const qreal dpr = image.devicePixelRatio();
         const auto at = [&](int x, int y) {

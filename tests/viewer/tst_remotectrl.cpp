@@ -1,4 +1,5 @@
 #include "core/data/DataFile.h"
+#include "fixtures/Controls.h"
 #include "fixtures/ViewerFixtures.h"
 #include "fixtures/Windows.h"
 #include "gui/services/HelpService.h"
@@ -6,10 +7,10 @@
 #include "gui/kit/SSCheck.h"
 #include "gui/kit/SSCommand.h"
 #include "gui/kit/SSPanel.h"
-#include "gui/windows/summary/SummaryLayout.h"
+#include "gui/windows/summary/SummaryWindow.h"
 #include "gui/windows/personal/PersonalInfoWindow.h"
-#include "gui/windows/jobinfo/JobInformationLayout.h"
-#include "gui/windows/results/ResultsLayout.h"
+#include "gui/windows/jobinfo/JobInformationWindow.h"
+#include "gui/windows/results/ResultsWindow.h"
 #include "gui/kit/Twips.h"
 #include "core/title/JobSections.h"
 #include "gui/windows/jobinfo/JobInformationWindow.h"
@@ -36,7 +37,6 @@
 
 using namespace tessaline;
 using fixtures::When;
-using tessaline::ui::RemoteCtrl_FRM;
 
 namespace {
 
@@ -62,8 +62,9 @@ struct Remote {
         if (withTitle) {
             QVERIFY(fixtures::WriteJobTitle(dir.filePath("Varnelo.mvb").toStdString()));
         }
-        state.AppDirectoryPath = dir.path().toStdString() + "/";
-        QVERIFY(ReadDataFile(state.AppDirectoryPath + "Wendlar.DAT", state.Data) == Err::None);
+        DataFileContents data;
+        QVERIFY(ReadDataFile(services.programFolder + "Wendlar.DAT", data) == Err::None);
+        survey.Load(std::move(data));
         if (brokenGroupTable) {
             // Cut short on disk since the program started: the group table is half there.
             const auto whole = Data();
@@ -71,26 +72,25 @@ struct Remote {
                                 std::string_view(whole.image.bytes)
                                     .substr(0, static_cast<std::size_t>(whole.groupTablePos) + 4));
         }
+        std::vector<JobTextFields> rows;
         for (const auto& t : JobTexts) {
-            state.ResultRows.push_back(SplitJobText(t));
+            rows.push_back(SplitJobText(t));
         }
-        state.ResultRows.push_back(SplitJobText("CHEF|CHEF|1"));
-        state.ResultCount = static_cast<int>(state.ResultRows.size());
+        rows.push_back(SplitJobText("CHEF|CHEF|1"));
+        survey.EditEvaluation() = Results::Listed(std::move(rows));
     }
     ~Remote() {
         if (window && window->isVisible()) {
             window->close();
         }
-        control.reset();
         window.reset();
         QCoreApplication::processEvents();
     }
     // itemNumber: 1 Baker, 2 Chef, 3 Nurse, 4 Welder, 5 Orphan, 6 Loner, 7 CHEF.
     void Open(int itemNumber, int mainClientWidth = 1000) {
-        window = std::make_unique<RemoteCtrl_FRM>();
-        control = std::make_unique<RemoteControl>(*window, state, services, runtime, link);
-        control->Beep = [this] { ++beeps; };
-        control->Load(itemNumber, mainClientWidth);
+        window = std::make_unique<JobInformationWindow>(survey, services, runtime, link);
+        window->Beep = [this] { ++beeps; };
+        window->Load(itemNumber, mainClientWidth);
         window->show();
 
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -98,11 +98,11 @@ struct Remote {
     }
     ViewerWidget* Viewer() const { return runtime.Viewer(link.ViewerHandle); }
     QString Caption() const { return Viewer() != nullptr ? Viewer()->windowTitle() : QString(); }
-    QString Group() const { return window->Lst_JobGroups->currentText(); }
-    QString Job() const { return window->Lst_RelatedJobs->currentText(); }
+    QString Group() const { return fixtures::Ctl<QComboBox>(*window, "Lst_JobGroups")->currentText(); }
+    QString Job() const { return fixtures::Ctl<QComboBox>(*window, "Lst_RelatedJobs")->currentText(); }
     QRect ExpectedViewerPlace() const {
-        const int bar = window->Pnl_Controls->height();
-        return {0, bar, std::min(window->Client->width(), 1023), window->Client->height() - bar};
+        const int bar = fixtures::Ctl<tessaline::ui::kit::SSPanel>(*window, "Pnl_Controls")->height();
+        return {0, bar, std::min(fixtures::Ctl<QWidget>(*window, "Client")->width(), 1023), fixtures::Ctl<QWidget>(*window, "Client")->height() - bar};
     }
 
     QTemporaryDir dir;
@@ -110,15 +110,25 @@ struct Remote {
     fixtures::ScriptedFileDialogs dialogs;
     fixtures::RecordingHelp help;
     fixtures::CountingBusy busy;
-    AppState state;
-    WindowServices services{reporting.reporter, reporting.messages, dialogs, help, busy};
+    Survey survey;
+    WindowServices services{reporting.reporter, reporting.messages, dialogs, help, busy,
+                            dir.path().toStdString() + "/"};
     fixtures::ScriptedViewerPrompts prompts;
     ViewerRuntime runtime{&prompts, dir.filePath("notes")};
     ViewerLink link;
-    std::unique_ptr<RemoteCtrl_FRM> window;
-    std::unique_ptr<RemoteControl> control;
+    std::unique_ptr<JobInformationWindow> window;
     int beeps = 0;
 };
+
+// The section buttons in the order of the job page's sections.
+std::vector<QPushButton*> SectionButtons(const QWidget& window) {
+    std::vector<QPushButton*> buttons;
+    for (const char* name :
+         {"Cmd_Nature", "Command8", "Command7", "Command6", "Command5", "Command4", "Command3"}) {
+        buttons.push_back(fixtures::Ctl<QPushButton>(window, name));
+    }
+    return buttons;
+}
 
 // Opens the list and clicks the entry, as a person picks from a drop-down list.
 void Choose(QComboBox* list, const QString& text) {
@@ -187,25 +197,25 @@ void TestRemoteCtrl::loadWithItsGroup() {
     Remote r;
     QSignalSpy topics(&r.runtime, &ViewerRuntime::topicChanged);
     r.Open(item, 1000);
-    QVERIFY(!r.control->RemoteLoading());
+    QVERIFY(!r.window->RemoteLoading());
     QVERIFY(r.link.ViewerActive);
-    QCOMPARE(Entries(r.window->Lst_JobGroups),
+    QCOMPARE(Entries(fixtures::Ctl<QComboBox>(*r.window, "Lst_JobGroups")),
              (QStringList{"Health", "Odd Jobs", "Trades and Food"}));
     QCOMPARE(r.Group(), QString("Trades and Food"));
-    QCOMPARE(Entries(r.window->Lst_RelatedJobs), (QStringList{"Baker", "Chef"}));
+    QCOMPARE(Entries(fixtures::Ctl<QComboBox>(*r.window, "Lst_RelatedJobs")), (QStringList{"Baker", "Chef"}));
     QCOMPARE(r.Job(), QString("Chef"));
     QCOMPARE(r.Caption(), QString("1 Chef"));
     QCOMPARE(topics.count(), 2); // the jump sent twice to a freshly started viewer, no more
     QVERIFY(r.window->windowState() & Qt::WindowMaximized);
     QCOMPARE(r.window->windowTitle(), QString("Tessaline Job Information Data Base"));
     // The viewer is taken in, without a frame of its own, below the button bar.
-    QCOMPARE(r.Viewer()->parentWidget(), r.window->Client);
+    QCOMPARE(r.Viewer()->parentWidget(), fixtures::Ctl<QWidget>(*r.window, "Client"));
     QVERIFY(!r.Viewer()->isWindow());
     QTRY_COMPARE(r.Viewer()->geometry(), r.ExpectedViewerPlace());
     // The bar is as wide as the main window's client area, its height from the controls.
-    QCOMPARE(ui::TwipsGeometry(*r.window->Pnl_Controls),
+    QCOMPARE(ui::TwipsGeometry(*fixtures::Ctl<tessaline::ui::kit::SSPanel>(*r.window, "Pnl_Controls")),
              QRect(0, 0, ui::PixelsToTwips(1000), 1923));
-    QCOMPARE(r.window->Pnl_Controls->width(), 1000);
+    QCOMPARE(fixtures::Ctl<tessaline::ui::kit::SSPanel>(*r.window, "Pnl_Controls")->width(), 1000);
     // The page is shown from its top.
     QTRY_COMPARE(r.Viewer()->Browser()->verticalScrollBar()->value(), 0);
     if (qEnvironmentVariableIsSet("TESSALINE_SCREENSHOTS")) {
@@ -216,7 +226,7 @@ void TestRemoteCtrl::loadWithItsGroup() {
 void TestRemoteCtrl::loadWithAnUnknownGroup() {
     Remote r;
     r.Open(4);
-    QCOMPARE(r.window->Lst_JobGroups->currentIndex(), 0);
+    QCOMPARE(fixtures::Ctl<QComboBox>(*r.window, "Lst_JobGroups")->currentIndex(), 0);
     QCOMPARE(r.Group(), QString("Health"));
     QCOMPARE(r.Job(), QString("Nurse"));
     QCOMPARE(r.Caption(), QString("9 Welder"));
@@ -237,12 +247,12 @@ void TestRemoteCtrl::choosingAGroupAndAJob() {
     r.Open(3);
     QCOMPARE(r.Caption(), QString("2 Nurse"));
     QSignalSpy topics(&r.runtime, &ViewerRuntime::topicChanged);
-    Choose(r.window->Lst_JobGroups, "Trades and Food");
+    Choose(fixtures::Ctl<QComboBox>(*r.window, "Lst_JobGroups"), "Trades and Food");
     QCOMPARE(r.Job(), QString("Baker"));
     QCOMPARE(r.Caption(), QString("1 Baker"));
     QCoreApplication::processEvents();
     QCOMPARE(topics.count(), 1);
-    Choose(r.window->Lst_RelatedJobs, "Chef");
+    Choose(fixtures::Ctl<QComboBox>(*r.window, "Lst_RelatedJobs"), "Chef");
     QCOMPARE(r.Caption(), QString("1 Chef"));
     QCoreApplication::processEvents();
     QCOMPARE(topics.count(), 2);
@@ -250,18 +260,18 @@ void TestRemoteCtrl::choosingAGroupAndAJob() {
 
     // A job text without any bar: the whole text is listed, and the jump to an empty topic
     // says the title cannot be loaded.
-    Choose(r.window->Lst_JobGroups, "Odd Jobs");
+    Choose(fixtures::Ctl<QComboBox>(*r.window, "Lst_JobGroups"), "Odd Jobs");
     QCOMPARE(r.Job(), QString("Loner"));
     QCOMPARE(r.reporting.messages.asked.size(), std::size_t(1));
     QCOMPARE(QString::fromStdString(r.reporting.messages.asked[0].text),
-             QString::fromStdString(r.state.AppDirectoryPath) + "Varnelo.mvb can't load title");
+             QString::fromStdString(r.services.programFolder) + "Varnelo.mvb can't load title");
     QCOMPARE(r.reporting.messages.asked[0].style, std::int16_t(48));
     QCOMPARE(r.link.ViewerHandle, std::int16_t(0));
     // The next choice finds the viewer again, still in this window.
-    Choose(r.window->Lst_JobGroups, "Health");
+    Choose(fixtures::Ctl<QComboBox>(*r.window, "Lst_JobGroups"), "Health");
     QVERIFY(r.link.ViewerHandle != 0);
     QCOMPARE(r.Caption(), QString("2 Nurse"));
-    QCOMPARE(r.Viewer()->parentWidget(), r.window->Client);
+    QCOMPARE(r.Viewer()->parentWidget(), fixtures::Ctl<QWidget>(*r.window, "Client"));
 }
 
 void TestRemoteCtrl::jumpsInsideTheViewerMoveTheLists() {
@@ -295,7 +305,7 @@ void TestRemoteCtrl::jumpsInsideTheViewerMoveTheLists() {
                          JumpIdCommand("Varnelo.mvb", "contents"), 0);
     QCoreApplication::processEvents();
     QCOMPARE(r.Group(), QString("Trades and Food"));
-    Choose(r.window->Lst_RelatedJobs, "Chef");
+    Choose(fixtures::Ctl<QComboBox>(*r.window, "Lst_RelatedJobs"), "Chef");
     QCOMPARE(r.Caption(), QString("1 Chef"));
 }
 
@@ -305,23 +315,23 @@ void TestRemoteCtrl::hideToolBarAndResize() {
     QWidget* bar = r.Viewer()->ButtonBar();
     QVERIFY(bar->isVisible());
     QTest::keyClick(r.window.get(), Qt::Key_E, Qt::ControlModifier);
-    QVERIFY(r.window->Mnu_OToolBar->isChecked());
+    QVERIFY(fixtures::Ctl<QAction>(*r.window, "Mnu_OToolBar")->isChecked());
     QVERIFY(!bar->isVisible());
     QCOMPARE(r.Viewer()->geometry(), r.ExpectedViewerPlace());
     // A resize positions the viewer again with its bar, the tick staying.
     r.window->showNormal();
     r.window->resize(700, 520);
-    QTRY_COMPARE(r.window->Client->width(), 700);
+    QTRY_COMPARE(fixtures::Ctl<QWidget>(*r.window, "Client")->width(), 700);
     QTRY_COMPARE(r.Viewer()->geometry(), r.ExpectedViewerPlace());
     QCOMPARE(r.Viewer()->width(), 700);
     QVERIFY(bar->isVisible());
-    QVERIFY(r.window->Mnu_OToolBar->isChecked());
+    QVERIFY(fixtures::Ctl<QAction>(*r.window, "Mnu_OToolBar")->isChecked());
     QTest::keyClick(r.window.get(), Qt::Key_E, Qt::ControlModifier);
-    QVERIFY(!r.window->Mnu_OToolBar->isChecked());
+    QVERIFY(!fixtures::Ctl<QAction>(*r.window, "Mnu_OToolBar")->isChecked());
     QVERIFY(bar->isVisible());
     // Wider than the viewer may be: it stops at 1023 pixels.
     r.window->resize(1400, 700);
-    QTRY_COMPARE(r.window->Client->width(), 1400);
+    QTRY_COMPARE(fixtures::Ctl<QWidget>(*r.window, "Client")->width(), 1400);
     QTRY_COMPARE(r.Viewer()->width(), 1023);
 }
 
@@ -329,7 +339,7 @@ void TestRemoteCtrl::sectionButtons() {
     Remote r;
     r.Open(1);
     QTextBrowser* browser = r.Viewer()->Browser();
-    const auto buttons = r.window->SectionButtons();
+    const auto buttons = SectionButtons(*r.window);
     int last = -1;
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         QTest::mouseClick(buttons[i], Qt::LeftButton);
@@ -343,7 +353,7 @@ void TestRemoteCtrl::sectionButtons() {
     r.runtime.VwrCommand(r.link.ViewerHandle, r.link.TitlePath,
                          JumpIdCommand("Varnelo.mvb", "group-2"), 0);
     QTRY_COMPARE(r.Job(), QString("Nurse"));
-    QTest::mouseClick(r.window->Command4, Qt::LeftButton);
+    QTest::mouseClick(fixtures::Ctl<QPushButton>(*r.window, "Command4"), Qt::LeftButton);
     QCOMPARE(r.Caption(), QString("2 Nurse"));
     QVERIFY(SectionAtTop(*r.Viewer()->Browser(), "Earnings"));
     QCOMPARE(r.beeps, 0);
@@ -352,53 +362,53 @@ void TestRemoteCtrl::sectionButtons() {
 void TestRemoteCtrl::buttonsAndMenus() {
     Remote r;
     r.Open(1);
-    QTest::mouseClick(r.window->Cmd_Next, Qt::LeftButton);
+    QTest::mouseClick(fixtures::Ctl<tessaline::ui::kit::SSCommand>(*r.window, "Cmd_Next"), Qt::LeftButton);
     QCOMPARE(r.Caption(), QString("1 Chef"));
-    QTest::mouseClick(r.window->Cmd_GoBack, Qt::LeftButton);
+    QTest::mouseClick(fixtures::Ctl<tessaline::ui::kit::SSCommand>(*r.window, "Cmd_GoBack"), Qt::LeftButton);
     QCOMPARE(r.Caption(), QString("1 Baker"));
-    QTest::mouseClick(r.window->Cmd_Previous, Qt::LeftButton);
+    QTest::mouseClick(fixtures::Ctl<tessaline::ui::kit::SSCommand>(*r.window, "Cmd_Previous"), Qt::LeftButton);
     QCOMPARE(r.Caption(), QString("2 Health"));
     r.runtime.VwrCommand(r.link.ViewerHandle, r.link.TitlePath,
                          JumpIdCommand("Varnelo.mvb", "contents"), 0);
-    QTest::mouseClick(r.window->Cmd_Previous, Qt::LeftButton);
+    QTest::mouseClick(fixtures::Ctl<tessaline::ui::kit::SSCommand>(*r.window, "Cmd_Previous"), Qt::LeftButton);
     QCOMPARE(r.beeps, 1);
     QCOMPARE(r.Caption(), QString("Job Information"));
     r.prompts.picks = {1};
-    QTest::mouseClick(r.window->Cmd_History, Qt::LeftButton);
+    QTest::mouseClick(fixtures::Ctl<tessaline::ui::kit::SSCommand>(*r.window, "Cmd_History"), Qt::LeftButton);
     QCOMPARE(r.prompts.offered.size(), std::size_t(1));
     QCOMPARE(r.Caption(), QString("2 Health"));
-    QTest::mouseClick(r.window->Cmd_Search, Qt::LeftButton);
+    QTest::mouseClick(fixtures::Ctl<tessaline::ui::kit::SSCommand>(*r.window, "Cmd_Search"), Qt::LeftButton);
     QVERIFY(r.Viewer()->SearchPane()->isVisible());
 
-    r.window->Mnu_ECopy->trigger();
+    fixtures::Ctl<QAction>(*r.window, "Mnu_ECopy")->trigger();
     QVERIFY(QApplication::clipboard()->text().contains("Health"));
     r.prompts.notes = {QString("A note")};
-    r.window->Mnu_EAnnotate->trigger();
+    fixtures::Ctl<QAction>(*r.window, "Mnu_EAnnotate")->trigger();
     QCOMPARE(r.Viewer()->Lbl_Annotation()->text(), QString("A note"));
     r.prompts.names = {QString("Mark")};
-    r.window->Mnu_OBookmark->trigger();
+    fixtures::Ctl<QAction>(*r.window, "Mnu_OBookmark")->trigger();
     QCOMPARE(r.runtime.Notes(r.link.ViewerHandle)->Bookmarks().size(), std::size_t(1));
     r.prompts.pdf = r.dir.filePath("topic.pdf");
-    r.window->Mnu_FPrintSetup->trigger();
-    r.window->Mnu_FPrint->trigger();
+    fixtures::Ctl<QAction>(*r.window, "Mnu_FPrintSetup")->trigger();
+    fixtures::Ctl<QAction>(*r.window, "Mnu_FPrint")->trigger();
     QVERIFY(QFile::exists(r.prompts.pdf));
-    r.window->Mnu_FOpen->trigger(); // the person cancels
+    fixtures::Ctl<QAction>(*r.window, "Mnu_FOpen")->trigger(); // the person cancels
     QCOMPARE(r.Caption(), QString("2 Health"));
 
-    r.window->Mnu_HContents->trigger();
+    fixtures::Ctl<QAction>(*r.window, "Mnu_HContents")->trigger();
     QCOMPARE(r.help.contents, 1);
     bool aboutShown = false;
     When<ui::AboutWindow>([&](ui::AboutWindow& about) {
         aboutShown = true;
         QTest::keyClick(&about, Qt::Key_Escape);
     });
-    r.window->Mnu_HAbout->trigger();
+    fixtures::Ctl<QAction>(*r.window, "Mnu_HAbout")->trigger();
     QVERIFY(aboutShown);
 
     // Closing ends the connection: the title closed, the viewer told to exit.
     QPointer<QWidget> viewer = r.Viewer();
     const std::int32_t title = r.link.TitleHandle;
-    QTest::mouseClick(r.window->Cmd_Close, Qt::LeftButton);
+    QTest::mouseClick(fixtures::Ctl<tessaline::ui::kit::SSCommand>(*r.window, "Cmd_Close"), Qt::LeftButton);
     QVERIFY(!r.window->isVisible());
     QVERIFY(!r.link.ViewerActive);
     QTRY_VERIFY(viewer.isNull());
@@ -408,56 +418,57 @@ void TestRemoteCtrl::buttonsAndMenus() {
 }
 
 void TestRemoteCtrl::menuCaptionsShortcutsAndHelp() {
-    RemoteCtrl_FRM w;
+    Remote r;
+    JobInformationWindow w(r.survey, r.services, r.runtime, r.link);
     struct Item {
         QAction* action;
         const char* caption;
         int help;
     };
     const std::vector<Item> items = {
-        {w.Mnu_File->menuAction(), "&File", 800},
-        {w.Mnu_FOpen, "&Open. . . ", 805},
-        {w.Mnu_FPrint, "&Print", 810},
-        {w.Mnu_FPrintSetup, "P&rint Setup. . .", 815},
-        {w.Mnu_FExit, "Exit", 820},
-        {w.Mnu_Edit->menuAction(), "&Edit", 825},
-        {w.Mnu_ECopy, "&Copy", 830},
-        {w.Mnu_EAnnotate, "&Annotate. . . ", 835},
-        {w.Mnu_Options->menuAction(), "Options", 0},
-        {w.Mnu_OBookmark, "&Define Bookmark. . .", 840},
-        {w.Mnu_OToolBar, "&Hide ToolBar", 0},
-        {w.Mnu_Help->menuAction(), "&Help", 850},
-        {w.Mnu_HContents, "&Contents", 855},
-        {w.Mnu_HAbout, "&About", 865},
+        {fixtures::Ctl<QMenu>(w, "Mnu_File")->menuAction(), "&File", 800},
+        {fixtures::Ctl<QAction>(w, "Mnu_FOpen"), "&Open. . . ", 805},
+        {fixtures::Ctl<QAction>(w, "Mnu_FPrint"), "&Print", 810},
+        {fixtures::Ctl<QAction>(w, "Mnu_FPrintSetup"), "P&rint Setup. . .", 815},
+        {fixtures::Ctl<QAction>(w, "Mnu_FExit"), "Exit", 820},
+        {fixtures::Ctl<QMenu>(w, "Mnu_Edit")->menuAction(), "&Edit", 825},
+        {fixtures::Ctl<QAction>(w, "Mnu_ECopy"), "&Copy", 830},
+        {fixtures::Ctl<QAction>(w, "Mnu_EAnnotate"), "&Annotate. . . ", 835},
+        {fixtures::Ctl<QMenu>(w, "Mnu_Options")->menuAction(), "Options", 0},
+        {fixtures::Ctl<QAction>(w, "Mnu_OBookmark"), "&Define Bookmark. . .", 840},
+        {fixtures::Ctl<QAction>(w, "Mnu_OToolBar"), "&Hide ToolBar", 0},
+        {fixtures::Ctl<QMenu>(w, "Mnu_Help")->menuAction(), "&Help", 850},
+        {fixtures::Ctl<QAction>(w, "Mnu_HContents"), "&Contents", 855},
+        {fixtures::Ctl<QAction>(w, "Mnu_HAbout"), "&About", 865},
     };
     for (const auto& i : items) {
         QCOMPARE(i.action->text(), QString(i.caption));
         QCOMPARE(i.action->property(HelpContextProperty).toInt(), i.help);
     }
-    QCOMPARE(w.Mnu_ECopy->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
-    QCOMPARE(w.Mnu_OToolBar->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
-    QVERIFY(w.Mnu_OToolBar->isCheckable() && !w.Mnu_OToolBar->isChecked());
+    QCOMPARE(fixtures::Ctl<QAction>(w, "Mnu_ECopy")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
+    QCOMPARE(fixtures::Ctl<QAction>(w, "Mnu_OToolBar")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
+    QVERIFY(fixtures::Ctl<QAction>(w, "Mnu_OToolBar")->isCheckable() && !fixtures::Ctl<QAction>(w, "Mnu_OToolBar")->isChecked());
     const std::vector<std::pair<QWidget*, int>> controls = {
-        {w.Cmd_GoBack, 710},    {w.Cmd_History, 720},    {w.Cmd_Search, 730},
-        {w.Cmd_Previous, 740},  {w.Cmd_Next, 750},       {w.Cmd_Close, 20},
-        {w.Lst_JobGroups, 760}, {w.Lst_RelatedJobs, 770}};
+        {fixtures::Ctl<tessaline::ui::kit::SSCommand>(w, "Cmd_GoBack"), 710},    {fixtures::Ctl<tessaline::ui::kit::SSCommand>(w, "Cmd_History"), 720},    {fixtures::Ctl<tessaline::ui::kit::SSCommand>(w, "Cmd_Search"), 730},
+        {fixtures::Ctl<tessaline::ui::kit::SSCommand>(w, "Cmd_Previous"), 740},  {fixtures::Ctl<tessaline::ui::kit::SSCommand>(w, "Cmd_Next"), 750},       {fixtures::Ctl<tessaline::ui::kit::SSCommand>(w, "Cmd_Close"), 20},
+        {fixtures::Ctl<QComboBox>(w, "Lst_JobGroups"), 760}, {fixtures::Ctl<QComboBox>(w, "Lst_RelatedJobs"), 770}};
     for (const auto& [control, help] : controls) {
         QCOMPARE(control->property(HelpContextProperty).toInt(), help);
     }
     QStringList captions;
-    for (QPushButton* b : w.SectionButtons()) {
+    for (QPushButton* b : SectionButtons(w)) {
         captions << b->text();
     }
     QCOMPARE(captions, (QStringList{"Nature", "Conditions", "Employment", "Training", "Outlook",
                                     "Earnings", "Get More"}));
-    QCOMPARE(w.Cmd_GoBack->text(), QString("Go Back"));
-    QVERIFY(!w.Cmd_GoBack->hasFace());
-    QVERIFY(w.Cmd_Search->hasFace());
+    QCOMPARE(fixtures::Ctl<tessaline::ui::kit::SSCommand>(w, "Cmd_GoBack")->text(), QString("Go Back"));
+    QVERIFY(!fixtures::Ctl<tessaline::ui::kit::SSCommand>(w, "Cmd_GoBack")->hasFace());
+    QVERIFY(fixtures::Ctl<tessaline::ui::kit::SSCommand>(w, "Cmd_Search")->hasFace());
     // F1 on a control asks for its topic.
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.Lst_RelatedJobs->setFocus();
-    QTRY_VERIFY(w.Lst_RelatedJobs->hasFocus());
+    fixtures::Ctl<QComboBox>(w, "Lst_RelatedJobs")->setFocus();
+    QTRY_VERIFY(fixtures::Ctl<QComboBox>(w, "Lst_RelatedJobs")->hasFocus());
     QCOMPARE(HelpService::ContextForFocus(), 770);
 }
 
@@ -465,9 +476,9 @@ void TestRemoteCtrl::loadGivenUpLeavesTheListsWorking() {
     Remote r(true);
     r.Open(2);
     QCOMPARE(r.reporting.messages.asked.size(), std::size_t(1));
-    QVERIFY(!r.control->RemoteLoading());
+    QVERIFY(!r.window->RemoteLoading());
     QVERIFY(!r.link.ViewerActive);
-    QCOMPARE(r.window->Lst_JobGroups->count(), 0);
+    QCOMPARE(fixtures::Ctl<QComboBox>(*r.window, "Lst_JobGroups")->count(), 0);
     QCOMPARE(r.runtime.ViewerCount(), 0);
     r.window->resize(600, 400);
     QCoreApplication::processEvents();
@@ -479,7 +490,7 @@ void TestRemoteCtrl::missingTitleIsSaid() {
     r.Open(2);
     QCOMPARE(r.reporting.messages.asked.size(), std::size_t(1));
     QCOMPARE(QString::fromStdString(r.reporting.messages.asked[0].text),
-             QString::fromStdString(r.state.AppDirectoryPath) + "Varnelo.mvb can't load title");
+             QString::fromStdString(r.services.programFolder) + "Varnelo.mvb can't load title");
     QVERIFY(r.window->isVisible());
     QCOMPARE(r.runtime.ViewerCount(), 0);
     QCOMPARE(r.Group(), QString("Trades and Food"));
@@ -501,40 +512,40 @@ void TestRemoteCtrl::openedFromTheResults() {
     fixtures::MainWindowFixture f(Data(), true, [&](MainWindowHooks& hooks) {
         hooks.ExitViewer = [&] { ExitViewer(runtime, link); };
         hooks.ShowJobInformation = [&](QWidget* parent, int item) {
-            WindowServices s{fx->reporting.reporter, fx->reporting.messages, fx->dialogs, fx->help,
-                             fx->busy};
-            ShowJobInformation(fx->state, s, runtime, link, item, fx->window->Client->width(),
+            WindowServices s = fx->Services();
+            ShowJobInformation(fx->survey, s, runtime, link, item, fx->window->ClientWidth(),
                                parent);
         };
     });
     fx = &f;
     QVERIFY(f.loaded);
     QVERIFY(fixtures::WriteJobTitle(f.Path("Varnelo.mvb")));
+    std::vector<JobTextFields> rows;
     for (const auto& t : JobTexts) {
-        f.state.ResultRows.push_back(SplitJobText(t));
+        rows.push_back(SplitJobText(t));
     }
-    f.state.ResultCount = static_cast<int>(f.state.ResultRows.size());
-    f.window->Mnu_VResults->setEnabled(true);
+    f.survey.EditEvaluation() = Results::Listed(std::move(rows));
+    f.survey.ResultsChanged();
 
     QString caption;
     QString group;
     int barWidth = 0;
-    When<ui::Results_Frm>([&](ui::Results_Frm& results) {
-        QTRY_VERIFY(results.Lst_Results->count() > 0);
-        const auto found = results.Lst_Results->findItems("Nurse", Qt::MatchExactly);
+    When<ResultsWindow>([&](ResultsWindow& results) {
+        QTRY_VERIFY(fixtures::Ctl<QListWidget>(results, "Lst_Results")->count() > 0);
+        const auto found = fixtures::Ctl<QListWidget>(results, "Lst_Results")->findItems("Nurse", Qt::MatchExactly);
         QCOMPARE(found.size(), 1);
-        When<RemoteCtrl_FRM>([&](RemoteCtrl_FRM& remote) {
+        When<JobInformationWindow>([&](JobInformationWindow& remote) {
             caption = runtime.Viewer(link.ViewerHandle)->windowTitle();
             QTRY_COMPARE(runtime.Viewer(link.ViewerHandle)->Browser()->verticalScrollBar()->value(),
                          0);
-            group = remote.Lst_JobGroups->currentText();
-            barWidth = remote.Pnl_Controls->width();
+            group = fixtures::Ctl<QComboBox>(remote, "Lst_JobGroups")->currentText();
+            barWidth = fixtures::Ctl<tessaline::ui::kit::SSPanel>(remote, "Pnl_Controls")->width();
             if (qEnvironmentVariableIsSet("TESSALINE_SCREENSHOTS")) {
                 remote.grab().save("/tmp/remotectrl_from_results.png");
             }
-            QTest::mouseClick(remote.Cmd_Close, Qt::LeftButton);
+            QTest::mouseClick(fixtures::Ctl<tessaline::ui::kit::SSCommand>(remote, "Cmd_Close"), Qt::LeftButton);
         });
-        QListWidget* list = results.Lst_Results;
+        QListWidget* list = fixtures::Ctl<QListWidget>(results, "Lst_Results");
         const QPoint at = list->visualItemRect(found[0]).center();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
         if (byKey) {
@@ -543,12 +554,12 @@ void TestRemoteCtrl::openedFromTheResults() {
             QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
         }
         QVERIFY(!link.ViewerActive);
-        QTest::mouseClick(results.Cmd_Close, Qt::LeftButton);
+        QTest::mouseClick(fixtures::Ctl<tessaline::ui::kit::SSCommand>(results, "Cmd_Close"), Qt::LeftButton);
     });
-    f.window->Mnu_VResults->trigger();
+    fixtures::Ctl<QAction>(*f.window, "Mnu_VResults")->trigger();
     QCOMPARE(caption, QString("2 Nurse"));
     QCOMPARE(group, QString("Health"));
-    QCOMPARE(barWidth, f.window->Client->width());
+    QCOMPARE(barWidth, fixtures::Ctl<QWidget>(*f.window, "Client")->width());
     QCOMPARE(runtime.ViewerCount(), 0);
 }
 
@@ -592,64 +603,66 @@ void TestRemoteCtrl::helpContextsOfEveryWindow() {
     fixtures::MainWindowFixture f(Data(), false);
     QVERIFY(f.loaded);
     const auto& m = *f.window;
-    add("Cmd_Help", m.Cmd_Help, 240);
-    add("Cmd_Summary", m.Cmd_Summary, 270);
-    add("Pnl_Controls", m.Pnl_Controls, 200);
-    add("Vsc_Scroll", m.Vsc_Scroll, 25);
-    add("Pnl_Highlight", m.Pnl_Highlight, 25);
-    add("Pnl_OutLine", m.Pnl_OutLine, 200);
-    for (std::size_t row = 0; row < m.Chk_Like.size(); ++row) {
-        add("Chk_Like", m.Chk_Like[row], 200);
-        add("Chk_Unsure", m.Chk_Unsure[row], 200);
-        add("Chk_Dislike", m.Chk_Dislike[row], 200);
+    add("Cmd_Help", fixtures::Ctl<tessaline::ui::kit::SSCommand>(m, "Cmd_Help"), 240);
+    add("Cmd_Summary", fixtures::Ctl<tessaline::ui::kit::SSCommand>(m, "Cmd_Summary"), 270);
+    add("Pnl_Controls", fixtures::Ctl<tessaline::ui::kit::SSPanel>(m, "Pnl_Controls"), 200);
+    add("Vsc_Scroll", fixtures::Ctl<QScrollBar>(m, "Vsc_Scroll"), 25);
+    add("Pnl_Highlight", fixtures::Ctl<tessaline::ui::kit::SSPanel>(m, "Pnl_Highlight"), 25);
+    add("Pnl_OutLine", fixtures::Ctl<tessaline::ui::kit::SSPanel>(m, "Pnl_OutLine"), 200);
+    for (std::size_t row = 0; row < fixtures::Ctls<tessaline::ui::kit::SSCheck>(m, "Chk_Like").size(); ++row) {
+        add("Chk_Like", fixtures::Ctl<tessaline::ui::kit::SSCheck>(m, "Chk_Like", row), 200);
+        add("Chk_Unsure", fixtures::Ctl<tessaline::ui::kit::SSCheck>(m, "Chk_Unsure", row), 200);
+        add("Chk_Dislike", fixtures::Ctl<tessaline::ui::kit::SSCheck>(m, "Chk_Dislike", row), 200);
     }
-    const std::vector<std::pair<QAction*, int>> menu = {{m.Mnu_File->menuAction(), 600},
-                                                        {m.Mnu_FNew, 605},
-                                                        {m.Mnu_FOpen, 610},
-                                                        {m.Mnu_FSave, 615},
-                                                        {m.Mnu_FSaveAs, 620},
-                                                        {m.Mnu_FPrint, 625},
-                                                        {m.Mnu_FPrintResults, 630},
-                                                        {m.Mnu_FPrintSetup, 635},
-                                                        {m.Mnu_FExit, 640},
-                                                        {m.Mnu_View->menuAction(), 650},
-                                                        {m.Mnu_VPersonalInfo, 655},
-                                                        {m.Mnu_VSummary, 665},
-                                                        {m.Mnu_VResults, 660},
-                                                        {m.Mnu_VAutoAdvance, 670},
-                                                        {m.Mnu_Help->menuAction(), 675},
-                                                        {m.Mnu_HContents, 680},
-                                                        {m.Mnu_HAbout, 690}};
+    const std::vector<std::pair<QAction*, int>> menu = {{fixtures::Ctl<QMenu>(m, "Mnu_File")->menuAction(), 600},
+                                                        {fixtures::Ctl<QAction>(m, "Mnu_FNew"), 605},
+                                                        {fixtures::Ctl<QAction>(m, "Mnu_FOpen"), 610},
+                                                        {fixtures::Ctl<QAction>(m, "Mnu_FSave"), 615},
+                                                        {fixtures::Ctl<QAction>(m, "Mnu_FSaveAs"), 620},
+                                                        {fixtures::Ctl<QAction>(m, "Mnu_FPrint"), 625},
+                                                        {fixtures::Ctl<QAction>(m, "Mnu_FPrintResults"), 630},
+                                                        {fixtures::Ctl<QAction>(m, "Mnu_FPrintSetup"), 635},
+                                                        {fixtures::Ctl<QAction>(m, "Mnu_FExit"), 640},
+                                                        {fixtures::Ctl<QMenu>(m, "Mnu_View")->menuAction(), 650},
+                                                        {fixtures::Ctl<QAction>(m, "Mnu_VPersonalInfo"), 655},
+                                                        {fixtures::Ctl<QAction>(m, "Mnu_VSummary"), 665},
+                                                        {fixtures::Ctl<QAction>(m, "Mnu_VResults"), 660},
+                                                        {fixtures::Ctl<QAction>(m, "Mnu_VAutoAdvance"), 670},
+                                                        {fixtures::Ctl<QMenu>(m, "Mnu_Help")->menuAction(), 675},
+                                                        {fixtures::Ctl<QAction>(m, "Mnu_HContents"), 680},
+                                                        {fixtures::Ctl<QAction>(m, "Mnu_HAbout"), 690}};
     for (const auto& [action, help] : menu) {
         add(action->text(), action, help);
     }
 
-    ui::LikeBest_Frm summary;
-    add("Summary Cmd_Help", summary.Cmd_Help, 340);
-    add("Summary Cmd_close", summary.Cmd_close, 320);
-    add("Summary Cmd_Results", summary.Cmd_Results, 360);
-    add("Summary Pnl_Controls", summary.Pnl_Controls, 300);
-    add("Summary Chk_Like", summary.Chk_Like[0], 300);
-    add("Summary Pnl_Highlight", summary.Pnl_Highlight, 300);
-    add("Summary Pnl_Questions", summary.Pnl_Questions[0], 300);
-    add("Summary Vsc_Scroll", summary.Vsc_Scroll, 300);
-    add("Summary Pnl_OutLine", summary.Pnl_OutLine[0], 300);
+    WindowServices services = f.Services();
+    const JobInformationOpener noJobs;
+    SummaryWindow summary(f.survey, services, noJobs, nullptr);
+    add("Summary Cmd_Help", fixtures::Ctl<tessaline::ui::kit::SSCommand>(summary, "Cmd_Help"), 340);
+    add("Summary Cmd_close", fixtures::Ctl<tessaline::ui::kit::SSCommand>(summary, "Cmd_close"), 320);
+    add("Summary Cmd_Results", fixtures::Ctl<tessaline::ui::kit::SSCommand>(summary, "Cmd_Results"), 360);
+    add("Summary Pnl_Controls", fixtures::Ctl<tessaline::ui::kit::SSPanel>(summary, "Pnl_Controls"), 300);
+    add("Summary Chk_Like", fixtures::Ctl<tessaline::ui::kit::SSCheck>(summary, "Chk_Like", 0), 300);
+    add("Summary Pnl_Highlight", fixtures::Ctl<tessaline::ui::kit::SSPanel>(summary, "Pnl_Highlight"), 300);
+    add("Summary Pnl_Questions", fixtures::Ctl<tessaline::ui::kit::SSPanel>(summary, "Pnl_Questions", 0), 300);
+    add("Summary Vsc_Scroll", fixtures::Ctl<QScrollBar>(summary, "Vsc_Scroll"), 300);
+    add("Summary Pnl_OutLine", fixtures::Ctl<tessaline::ui::kit::SSPanel>(summary, "Pnl_OutLine", 0), 300);
 
-    ui::Results_Frm results;
-    add("Results Lst_Results", results.Lst_Results, 400);
-    add("Results Cmd_Close", results.Cmd_Close, 420);
-    add("Results Cmd_Instructions", results.Cmd_Instructions, 440);
-    add("Results Cmd_Print", results.Cmd_Print, 30);
+    ResultsWindow results(f.survey, services, noJobs, nullptr);
+    add("Results Lst_Results", fixtures::Ctl<QListWidget>(results, "Lst_Results"), 400);
+    add("Results Cmd_Close", fixtures::Ctl<tessaline::ui::kit::SSCommand>(results, "Cmd_Close"), 420);
+    add("Results Cmd_Instructions", fixtures::Ctl<tessaline::ui::kit::SSCommand>(results, "Cmd_Instructions"), 440);
+    add("Results Cmd_Print", fixtures::Ctl<tessaline::ui::kit::SSCommand>(results, "Cmd_Print"), 30);
 
     ui::AboutWindow about;
     add("About_Frm", &about, 400);
-    add("About Cmd_Ok", about.Cmd_Ok, 910);
+    add("About Cmd_Ok", fixtures::Ctl<tessaline::ui::kit::SSCommand>(about, "Cmd_Ok"), 910);
 
-    ui::PersonalInfoWindow personal(f.state, f.help);
-    add("PersonalInfo Cmd_Close", personal.Cmd_Close, 520);
-    add("PersonalInfo Cmd_Instructions", personal.Cmd_Instructions, 540);
+    ui::PersonalInfoWindow personal(f.survey, f.help);
+    add("PersonalInfo Cmd_Close", fixtures::Ctl<tessaline::ui::kit::SSCommand>(personal, "Cmd_Close"), 520);
+    add("PersonalInfo Cmd_Instructions", fixtures::Ctl<tessaline::ui::kit::SSCommand>(personal, "Cmd_Instructions"), 540);
     for (int i = 0; i < 4; ++i) {
-        add("PersonalInfo Txt_PersonalInfo", personal.Txt_PersonalInfo(i), i == 0 ? 500 : 510);
+        add("PersonalInfo Txt_PersonalInfo", fixtures::Ctl<QWidget>(personal, "Txt_PersonalInfo", i), i == 0 ? 500 : 510);
     }
 
     for (const auto& [name, object, help] : expected) {

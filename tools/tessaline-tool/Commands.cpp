@@ -214,8 +214,8 @@ int DumpSurvey(const Args& args) {
         j["answerCount"] = survey.AnswerCount;
         j["answers"] = survey.Codes;
         j["values"] = json::array();
-        for (const float v : values) {
-            j["values"].push_back(v);
+        for (const Answer a : values) {
+            j["values"].push_back(ValueOf(a));
         }
         j["personalInfo"] = json::array();
         for (const auto& s : survey.PersonalInfo) {
@@ -227,6 +227,7 @@ int DumpSurvey(const Args& args) {
         std::cout << Dump(j) << '\n';
         return ExitOk;
     }
+    // In the order of Answer.
     static constexpr const char* Names[] = {"not answered", "Like", "Unsure", "Dislike"};
     std::cout << "Survey " << path << ": " << survey.AnswerCount << " answers";
     if (damaged) {
@@ -234,9 +235,7 @@ int DumpSurvey(const Args& args) {
     }
     std::cout << "\n";
     for (std::size_t k = 0; k < values.size(); ++k) {
-        const float v = values[k];
-        const int name = v == AnswerLike ? 1 : v == AnswerUnsure ? 2 : v == AnswerDislike ? 3 : 0;
-        std::cout << "  " << (k + 1) << ". " << Names[name] << '\n';
+        std::cout << "  " << (k + 1) << ". " << Names[static_cast<int>(values[k])] << '\n';
     }
     std::cout << "Personal details:\n";
     for (const auto& s : survey.PersonalInfo) {

@@ -1,7 +1,6 @@
 // print: a survey printed into a PDF file by the program's own printing code, as the survey form
 // (with the results when lines are picked) or the results alone.
 
-#include "core/survey/AppState.h"
 #include "Args.h"
 #include "Commands.h"
 #include "core/data/DataFile.h"
@@ -13,7 +12,7 @@
 #include "core/printing/SurveyPrintout.h"
 #include "ScoredSurvey.h"
 #include "core/services/Messages.h"
-#include "core/survey/Answers.h"
+#include "core/survey/Survey.h"
 
 #include <charconv>
 #include <iostream>
@@ -77,12 +76,12 @@ int Print(const Args& args) {
     }
     const std::vector<int>& picks = *picked;
 
-    AppState s;
+    Survey s;
     if (const int code =
             LoadScoredSurvey(p->values.at("--data"), p->values.at("--survey"), picks, false, s)) {
         return code;
     }
-    if (mode == "results" && s.ResultCount == 0) {
+    if (mode == "results" && !s.HasResults()) {
         return Fail(ExitInput, picks.empty() ? "no results to print: pick summary lines with "
                                                "--pick N,..."
                                              : "no job titles of the lines picked rated high "

@@ -1,7 +1,6 @@
 // score: a survey evaluated against a data file as the program does it, for a counsellor or a
 // script: the job scores, the summary lines and, for the lines picked, the job titles.
 
-#include "core/survey/AppState.h"
 #include "Args.h"
 #include "Commands.h"
 #include "core/data/DataFile.h"
@@ -9,7 +8,7 @@
 #include "core/scoring/Scoring.h"
 #include "ScoredSurvey.h"
 #include "core/services/Messages.h"
-#include "core/survey/Answers.h"
+#include "core/survey/Survey.h"
 
 #include <charconv>
 #include <cstdio>
@@ -58,22 +57,22 @@ private:
     std::map<std::int32_t, std::string> titles_;
 };
 
-void PrintReport(const AppState& s, const std::string& dataPath, const std::string& surveyPath,
+void PrintReport(const Survey& s, const std::string& dataPath, const std::string& surveyPath,
                  const std::vector<int>& picks) {
     int answered[4] = {};
-    for (const ActivityRecord& a : s.Activities()) {
-        const float v = AnswerOf(a);
-        ++answered[v == AnswerLike ? 1 : v == AnswerUnsure ? 2 : v == AnswerDislike ? 3 : 0];
+    for (int i = 1; i <= s.ActivityCount(); ++i) {
+        ++answered[static_cast<int>(s.AnswerOf(i))];
     }
     std::cout << "Survey " << surveyPath << " scored against " << dataPath << "\n  "
               << s.ActivityCount() << " statements: " << answered[1] << " Like, " << answered[2]
               << " Unsure, " << answered[3] << " Dislike, " << answered[0] << " not answered\n\n";
 
+    const Results& e = s.Evaluation();
     JobTitles titles(dataPath);
-    std::cout << "Job scores (" << s.JobTallies.size()
+    std::cout << "Job scores (" << e.JobTallies().size()
               << " jobs, in the order the statements first reach them; Like 1, Unsure 0.5, "
                  "Dislike -1):\n";
-    for (const JobTally& t : s.JobTallies) {
+    for (const JobTally& t : e.JobTallies()) {
         std::cout << "  " << std::setw(6) << ScoreText(t.Score) << "  " << titles.Title(t.JobRef)
                   << "  (statements";
         for (int m = 0; m < t.ContributorCount; ++m) {
@@ -83,14 +82,13 @@ void PrintReport(const AppState& s, const std::string& dataPath, const std::stri
     }
 
     std::cout << "\nSummary: activities that support a job scoring above 0.5\n";
-    if (s.MarkedCount == 0) {
+    if (e.OfferedCount() == 0) {
         std::cout << "  No activities have rated high enough to appear in the summary.\n";
         return;
     }
-    for (int r = 0; r < s.MarkedCount; ++r) {
-        const auto& row = s.SummarySelection[static_cast<std::size_t>(r)];
-        std::cout << "  " << (row.Checked != 0 ? "[x] " : "[ ] ") << (r + 1) << ". "
-                  << s.SummaryActivities[static_cast<std::size_t>(row.Activity - 1)].Text << '\n';
+    for (int r = 0; r < e.OfferedCount(); ++r) {
+        std::cout << "  " << (e.IsChecked(r) ? "[x] " : "[ ] ") << (r + 1) << ". "
+                  << e.OfferedActivity(r).Text << '\n';
     }
     if (picks.empty()) {
         std::cout << "\nPick up to five of these lines with --pick N,... to see the job titles "
@@ -99,13 +97,13 @@ void PrintReport(const AppState& s, const std::string& dataPath, const std::stri
     }
     std::cout << "\nJob titles for the lines picked, alphabetically (capitals: particularly "
                  "high interest):\n";
-    if (s.ResultRows.empty()) {
+    if (!e.Any()) {
         std::cout << "  No job titles in this position rated high enough to show as something "
                      "you would like.\n";
         return;
     }
-    for (const int item : ListingOrder(s.ResultRows)) {
-        const JobTextFields& row = s.ResultRows[static_cast<std::size_t>(item - 1)];
+    for (const int item : ListingOrder(e.Rows())) {
+        const JobTextFields& row = e.Row(item);
         std::cout << "  " << row.Title;
         if (!row.Topic.empty()) {
             std::cout << "  [" << row.Topic << (row.Group.empty() ? "" : ", group " + row.Group)
@@ -115,10 +113,11 @@ void PrintReport(const AppState& s, const std::string& dataPath, const std::stri
     }
 }
 
-void PrintJson(const AppState& s) {
+void PrintJson(const Survey& s) {
+    const Results& e = s.Evaluation();
     json j;
     j["tallies"] = json::array();
-    for (const JobTally& t : s.JobTallies) {
+    for (const JobTally& t : e.JobTallies()) {
         json who = json::array();
         for (int m = 0; m < t.ContributorCount; ++m) {
             who.push_back(t.Contributors[static_cast<std::size_t>(m)]);
@@ -126,13 +125,11 @@ void PrintJson(const AppState& s) {
         j["tallies"].push_back({{"jobRef", t.JobRef}, {"score", t.Score}, {"contributors", who}});
     }
     j["summary"] = json::array();
-    for (int r = 0; r < s.MarkedCount; ++r) {
-        const auto entry = s.SummarySelection[static_cast<std::size_t>(r)].Activity;
-        j["summary"].push_back(
-            {{"text", std::string(s.SummaryActivities[static_cast<std::size_t>(entry - 1)].Text)}});
+    for (int r = 0; r < e.OfferedCount(); ++r) {
+        j["summary"].push_back({{"text", std::string(e.OfferedActivity(r).Text)}});
     }
     j["results"] = json::array();
-    for (const JobTextFields& row : s.ResultRows) {
+    for (const JobTextFields& row : e.Rows()) {
         j["results"].push_back({{"title", row.Title}, {"topic", row.Topic}, {"group", row.Group}});
     }
     std::cout << Dump(j) << '\n';
@@ -157,7 +154,7 @@ int Score(const Args& args) {
     const auto& dataPath = p->values.at("--data");
     const auto& surveyPath = p->values.at("--survey");
 
-    AppState s;
+    Survey s;
     if (const int code = LoadScoredSurvey(dataPath, surveyPath, picks, true, s)) {
         return code;
     }

@@ -4,7 +4,6 @@
 #include "core/data/DataFile.h"
 #include "core/data/SurveyFile.h"
 #include "core/scoring/Scoring.h"
-#include "core/survey/Answers.h"
 
 #include <charconv>
 #include <iostream>
@@ -67,8 +66,9 @@ std::optional<std::vector<int>> PicksOption(const Parsed& options) {
 }
 
 int LoadScoredSurvey(const std::string& dataPath, const std::string& surveyPath,
-                     const std::vector<int>& picks, bool scoreAlways, AppState& s) {
-    if (const auto e = ReadDataFile(dataPath, s.Data)) {
+                     const std::vector<int>& picks, bool scoreAlways, Survey& s) {
+    DataFileContents data;
+    if (const auto e = ReadDataFile(dataPath, data)) {
         return Fail(ExitInput, dataPath + ": " + StandardDescription(e));
     }
     SurveyContents survey;
@@ -82,18 +82,18 @@ int LoadScoredSurvey(const std::string& dataPath, const std::string& surveyPath,
                                         : "ends before all of its answers could be read; it is "
                                           "damaged"));
     }
-    if (survey.AnswerCount != s.Data.ActivityCount) {
+    if (survey.AnswerCount != data.ActivityCount) {
         return Fail(ExitInput, surveyPath + ": holds " + std::to_string(survey.AnswerCount) +
                                    " answers, but " + dataPath + " has " +
-                                   std::to_string(s.Data.ActivityCount) +
+                                   std::to_string(data.ActivityCount) +
                                    " statements; the survey was not made for this data file");
     }
-    ApplyAnswerCodes(s.Activities(), survey.Codes);
-    s.PersonalInfo = survey.PersonalInfo;
+    s.Load(std::move(data));
+    s.ApplyAnswerCodes(survey.Codes);
+    s.SetPersonalInfo(survey.PersonalInfo);
     if (!scoreAlways && picks.empty()) {
         return ExitOk;
     }
-    IndexLoadedData(s);
 
     StderrMessages messages;
     ExitProgramEnd end;
@@ -103,24 +103,25 @@ int LoadScoredSurvey(const std::string& dataPath, const std::string& surveyPath,
                                "hold (20 answers per job, 20 jobs per summary line, one result "
                                "job per statement)");
     };
-    if (!BuildJobTallies(reporter, s) ||
-        BuildSummaryContent(reporter, s) == SummaryOutcome::GaveUp) {
+    Results& r = s.EditEvaluation();
+    if (!r.TallyJobs(reporter, s.Activities(), s.Index()) ||
+        r.OfferSummary(reporter, s.Activities(), s.Index()) == SummaryOutcome::GaveUp) {
         return stopped();
     }
     for (const int line : picks) {
-        if (line > s.MarkedCount) {
+        if (line > r.OfferedCount()) {
             return Fail(ExitUsage, "--pick: there is no summary line " + std::to_string(line) +
-                                       "; the summary has " + std::to_string(s.MarkedCount) +
-                                       (s.MarkedCount == 1 ? " line" : " lines"));
+                                       "; the summary has " + std::to_string(r.OfferedCount()) +
+                                       (r.OfferedCount() == 1 ? " line" : " lines"));
         }
-        s.SummarySelection[static_cast<std::size_t>(line - 1)].Checked = -1;
+        r.SetChecked(line - 1, true);
     }
     if (!picks.empty()) {
-        (void)ComputeResults(reporter, s);
+        (void)r.ComputeFavourites(reporter, static_cast<std::size_t>(s.ActivityCount()));
         if (messages.count > 0) {
             return stopped();
         }
-        ListResults(s, [&](std::int32_t ref) { return ReadJobText(reporter, dataPath, ref); });
+        r.ListPending([&](std::int32_t ref) { return ReadJobText(reporter, dataPath, ref); });
         if (messages.count > 0) {
             return Fail(ExitInput, dataPath + ": a job text of the results cannot be read");
         }

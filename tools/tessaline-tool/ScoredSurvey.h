@@ -2,9 +2,9 @@
 // A survey loaded and scored as the program does it, shared by the commands that report on it
 // and print it.
 
-#include "core/survey/AppState.h"
 #include "Args.h"
 #include "core/services/Messages.h"
+#include "core/survey/Survey.h"
 
 #include <optional>
 #include <string>
@@ -27,10 +27,10 @@ std::optional<std::vector<int>> ParsePicks(const std::string& text);
 // The --pick option's lines, none when it is absent.
 std::optional<std::vector<int>> PicksOption(const Parsed& options);
 
-// Reads the data file and the survey into the state and scores them: the job tallies and the
+// Reads the data file and the survey into s and scores them: the job tallies and the
 // summary (always when `scoreAlways`, else only when lines are picked), and for the picked lines
 // the result rows. Returns the tool's exit code, having reported any problem.
 int LoadScoredSurvey(const std::string& dataPath, const std::string& surveyPath,
-                     const std::vector<int>& picks, bool scoreAlways, AppState& s);
+                     const std::vector<int>& picks, bool scoreAlways, Survey& s);
 
 } // namespace tessaline::tool

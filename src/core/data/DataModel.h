@@ -1,6 +1,8 @@
 #pragma once
 // The plain records of the checklist that the data file fills and the application state holds.
 
+#include "core/data/Answer.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -11,15 +13,6 @@
 namespace tessaline {
 
 inline constexpr int MaxLinks = 20;
-
-inline constexpr float AnswerLike = 1.0F;
-inline constexpr float AnswerUnsure = 0.5F;
-inline constexpr float AnswerDislike = -1.0F;
-inline constexpr float AnswerNone = 0.0F;
-
-inline constexpr int ColumnLike = 1;
-inline constexpr int ColumnUnsure = 2;
-inline constexpr int ColumnDislike = 3;
 
 // Statement texts of a loaded data file live in one arena that the contents own, so loading
 // 32,767 statements is not 32,767 allocations. Copies of a text use the ordinary heap.

@@ -13,45 +13,15 @@
 
 namespace tessaline {
 
-std::int16_t EncodeAnswer(float value) {
-    if (value == AnswerLike) {
-        return AnswerCode::Like;
-    }
-    if (value == AnswerUnsure) {
-        return AnswerCode::Unsure;
-    }
-    if (value == AnswerDislike) {
-        return AnswerCode::Dislike;
-    }
-    return AnswerCode::None;
-}
-
-std::vector<float> DecodeAnswers(std::span<const std::int16_t> codes) {
-    std::vector<float> values;
-    values.reserve(codes.size());
-    float previous = AnswerNone;
+std::vector<Answer> DecodeAnswers(std::span<const std::int16_t> codes) {
+    std::vector<Answer> answers;
+    answers.reserve(codes.size());
+    Answer previous = Answer::None;
     for (const auto code : codes) {
-        float value = previous;
-        switch (code) {
-        case AnswerCode::Like:
-            value = AnswerLike;
-            break;
-        case AnswerCode::Unsure:
-            value = AnswerUnsure;
-            break;
-        case AnswerCode::Dislike:
-            value = AnswerDislike;
-            break;
-        case AnswerCode::None:
-            value = AnswerNone;
-            break;
-        default:
-            break;
-        }
-        values.push_back(value);
-        previous = value;
+        previous = AnswerOfCode(code).value_or(previous);
+        answers.push_back(previous);
     }
-    return values;
+    return answers;
 }
 
 void ParseSurvey(ByteSource& source, SurveyContents& out) {

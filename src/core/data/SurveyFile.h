@@ -17,13 +17,6 @@
 
 namespace tessaline {
 
-namespace AnswerCode {
-inline constexpr std::int16_t Like = 1;
-inline constexpr std::int16_t Unsure = 2;
-inline constexpr std::int16_t Dislike = 3;
-inline constexpr std::int16_t None = 4;
-} // namespace AnswerCode
-
 using PersonalDetails = std::array<std::string, 4>; // UTF-8
 
 struct SurveyContents {
@@ -34,9 +27,8 @@ struct SurveyContents {
     bool NegativeLength = false;
 };
 
-std::int16_t EncodeAnswer(float value);
-// A code outside 1..4 takes the value decoded for the previous entry (0 for the first).
-std::vector<float> DecodeAnswers(std::span<const std::int16_t> codes);
+// A code outside 1..4 takes the answer decoded for the previous entry (none for the first).
+std::vector<Answer> DecodeAnswers(std::span<const std::int16_t> codes);
 
 // Reads what there is; a file that ends early or holds a negative length is flagged, not an error.
 void ParseSurvey(ByteSource& source, SurveyContents& out);

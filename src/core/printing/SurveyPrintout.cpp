@@ -1,9 +1,8 @@
 #include "core/printing/SurveyPrintout.h"
 
-#include "core/survey/AppState.h"
+#include "core/survey/Survey.h"
 #include "core/services/ErrorCodes.h"
 #include "core/services/Paths.h"
-#include "core/survey/Answers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,7 +70,7 @@ template <typename Op> bool SurveyPrintout::Step(Op&& op) {
     return RunWithRetry(reporter_, std::forward<Op>(op));
 }
 
-void SurveyPrintout::PrintSurveyForm(const AppState& state) {
+void SurveyPrintout::PrintSurveyForm(const Survey& survey) {
     PrintModel& p = printer_;
     pageNumber_ = 0;
     columnUnit_ = p.PageWidth() / 9;
@@ -93,7 +92,7 @@ void SurveyPrintout::PrintSurveyForm(const AppState& state) {
 
     // The name and address at the left; the other information right-aligned beside its first
     // three lines. Blank address lines are skipped.
-    const PersonalDetails& info = state.PersonalInfo;
+    const PersonalDetails& info = survey.PersonalInfo();
     p.SetFontSize(12);
     p.SetFontBold(true);
     p.SetCurrentY(DetailsTop);
@@ -136,9 +135,9 @@ void SurveyPrintout::PrintSurveyForm(const AppState& state) {
     p.SetCurrentY(p.CurrentY() + SectionGap);
     PrintPageHeader();
 
-    const int count = state.ActivityCount();
+    const int count = survey.ActivityCount();
     for (int i = 1; i <= count && !p.Aborted(); ++i) {
-        const ActivityRecord& activity = state.Activity(i);
+        const ActivityRecord& activity = survey.Activity(i);
         p.SetCurrentX(LeftMargin);
         if (!Step(stay(activity.Text))) {
             return;
@@ -149,7 +148,7 @@ void SurveyPrintout::PrintSurveyForm(const AppState& state) {
                 return;
             }
         }
-        const int answered = ColumnOfAnswer(AnswerOf(activity));
+        const int answered = ColumnOf(survey.AnswerOf(i));
         for (int c = ColumnLike; c <= ColumnDislike; ++c) {
             p.SetCurrentX(MarkColumn(c));
             const std::string_view mark = c == answered ? Marked : Unmarked;
@@ -170,7 +169,7 @@ void SurveyPrintout::PrintSurveyForm(const AppState& state) {
         return;
     }
 
-    if (state.ResultCount > 0) {
+    if (survey.HasResults()) {
         if (p.CurrentY() + SectionGap > ResultsStartLimit) {
             if (!Step([&p] { return p.NewPage(); })) {
                 return;
@@ -179,7 +178,7 @@ void SurveyPrintout::PrintSurveyForm(const AppState& state) {
         } else {
             p.SetCurrentY(p.CurrentY() + SectionGap);
         }
-        PrintResults(state);
+        PrintResults(survey);
     }
     PrintPageFooter();
 }
@@ -268,7 +267,7 @@ bool SurveyPrintout::MakeRoomForLine() {
     return true;
 }
 
-void SurveyPrintout::PrintResults(const AppState& state) {
+void SurveyPrintout::PrintResults(const Survey& survey) {
     PrintModel& p = printer_;
     const auto line = [this, &p](std::string_view text) {
         return MakeRoomForLine() && Step([&p, text] {
@@ -303,25 +302,26 @@ void SurveyPrintout::PrintResults(const AppState& state) {
     }
 
     p.SetFontSize(12);
-    const int count = std::min(state.ResultCount, static_cast<int>(state.ResultRows.size()));
+    const std::span<const JobTextFields> rows = survey.Evaluation().Rows();
+    const int count = static_cast<int>(rows.size());
     const int step = count > 0 ? 100 / count : 0;
     int percent = 0;
     for (int i = 0; i < count && !p.Aborted(); ++i) {
         percent += step;
         progress_.SetPercent(percent);
-        if (!line(state.ResultRows[static_cast<std::size_t>(i)].Title)) {
+        if (!line(rows[static_cast<std::size_t>(i)].Title)) {
             return;
         }
     }
 }
 
-void PrintDocument(int printMode, const AppState& state, PrintModel& printer,
+void PrintDocument(PrintWhat what, const Survey& survey, PrintModel& printer,
                    ErrorReporter& reporter, PrintProgress& progress, std::string date) {
     SurveyPrintout printout(printer, reporter, progress, std::move(date));
-    if (printMode == PrintWhat::Results) {
-        printout.PrintResults(state);
-    } else if (printMode == PrintWhat::SurveyForm) {
-        printout.PrintSurveyForm(state);
+    if (what == PrintWhat::Results) {
+        printout.PrintResults(survey);
+    } else if (what == PrintWhat::SurveyForm) {
+        printout.PrintSurveyForm(survey);
     }
     (void)RunWithRetry(reporter, [&printer] { return printer.EndDoc(); });
 }

@@ -12,8 +12,11 @@
 
 namespace tessaline {
 
-struct AppState;
 class ErrorReporter;
+class Survey;
+
+// What a print command prints; the numbers are the print modes as they have always been.
+enum class PrintWhat { Results = 1, SurveyForm = 2 };
 
 // What a printout reports while it runs: the printing window's label and progress bar.
 class PrintProgress {
@@ -64,14 +67,14 @@ public:
 
     // Every statement with its marks, the personal details on the first page, the results
     // after the statements when there are any. The caller ends the document.
-    void PrintSurveyForm(const AppState& state);
+    void PrintSurveyForm(const Survey& survey);
     void PrintPageHeader();
     // Ends with a new page.
     void PrintPageFooter();
     // The results at the current position: on a page of the survey form, a page that runs out
     // is closed with its footer and the list goes on under a new heading; on their own, the
     // list goes on at the top of a new page.
-    void PrintResults(const AppState& state);
+    void PrintResults(const Survey& survey);
 
     int PageNumber() const { return pageNumber_; }
     // x of the Like, Unsure and Dislike marks (columns 1 to 3).
@@ -94,9 +97,8 @@ private:
     bool inForm_ = false;
 };
 
-// The printing window's work for a print mode (1 the results, 2 the survey form, anything else
-// nothing), then the end of the document.
-void PrintDocument(int printMode, const AppState& state, PrintModel& printer,
+// The printing window's work for a print mode, then the end of the document.
+void PrintDocument(PrintWhat what, const Survey& survey, PrintModel& printer,
                    ErrorReporter& reporter, PrintProgress& progress, std::string date);
 
 // Discards the job being printed; from then on nothing more reaches the printer.

@@ -1,6 +1,5 @@
 #include "core/scoring/Scoring.h"
 
-#include "core/survey/AppState.h"
 #include "core/data/AnsiText.h"
 #include "core/data/DataFile.h"
 
@@ -708,41 +707,6 @@ std::vector<int> ListingOrder(std::span<const JobTextFields> rows) {
         return keys[static_cast<std::size_t>(a - 1)] < keys[static_cast<std::size_t>(b - 1)];
     });
     return order;
-}
-
-void IndexLoadedData(AppState& state) {
-    if (IndexCovers(state.Scoring, state.Data)) {
-        return;
-    }
-    state.Scoring = IndexActivities(state.Data.Activities);
-    state.Scoring.Source = state.Data.TextArena;
-}
-
-bool BuildJobTallies(ErrorReporter& reporter, AppState& state) {
-    IndexLoadedData(state);
-    const bool done =
-        BuildJobTallies(reporter, state.Activities(), state.Scoring, state.JobTallies);
-    state.TallyCount = static_cast<int>(state.JobTallies.size());
-    return done;
-}
-
-SummaryOutcome BuildSummaryContent(ErrorReporter& reporter, AppState& state) {
-    IndexLoadedData(state);
-    return BuildSummaryContent(reporter, state.Activities(), state.Scoring, state.JobTallies,
-                               state.SummaryActivities, state.SummarySelection, state.MarkedCount);
-}
-
-bool ComputeResults(ErrorReporter& reporter, AppState& state) {
-    const bool result =
-        ComputeResults(reporter, state.SummaryActivities, state.SummarySelection,
-                       static_cast<std::size_t>(state.ActivityCount()), state.ResultTallies);
-    state.TallyCount = static_cast<int>(state.ResultTallies.size());
-    return result;
-}
-
-void ListResults(AppState& state, const JobTextReader& readJobText) {
-    state.ResultRows = ListResults(state.ResultTallies, readJobText);
-    state.ResultCount = static_cast<int>(state.ResultRows.size());
 }
 
 } // namespace tessaline

@@ -21,8 +21,6 @@
 
 namespace tessaline {
 
-struct AppState;
-
 inline constexpr int MaxContributors = 20;
 
 // A job's score needs more than one Like to be shown in capitals, and more than one Unsure to be
@@ -163,14 +161,5 @@ std::vector<JobTextFields> ListResults(std::span<const JobTally> resultTallies,
 // Item numbers (1-based) of the rows in the order a sorted list shows them: by title, letter
 // case ignored, equal titles in computation order.
 std::vector<int> ListingOrder(std::span<const JobTextFields> rows);
-
-// The same steps on the application state. They (re)make the state's index when the data it
-// was made for has been replaced, and set TallyCount to the tallies built last.
-void IndexLoadedData(AppState& state);
-bool BuildJobTallies(ErrorReporter& reporter, AppState& state);
-SummaryOutcome BuildSummaryContent(ErrorReporter& reporter, AppState& state);
-bool ComputeResults(ErrorReporter& reporter, AppState& state);
-// Fills ResultRows and ResultCount from the result tallies.
-void ListResults(AppState& state, const JobTextReader& readJobText);
 
 } // namespace tessaline

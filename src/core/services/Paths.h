@@ -7,6 +7,8 @@
 
 namespace tessaline {
 
+inline constexpr std::string_view ProductName = "Tessaline";
+
 // -1 when at least one file (hidden ones included, folders not) matches the path, which may hold
 // the wildcards * and ?; 0 when none does or the path is empty; otherwise the error code of the
 // listing (positive, so callers that test for non-zero treat it as true).

@@ -35,26 +35,28 @@ void WaitUntilExposed(QWidget& window) {
 } // namespace
 
 Program::Program(std::string appDirectory) {
-    state_.AppDirectoryPath = appDirectory.empty() ? AppDirectory() : std::move(appDirectory);
-    AddBackslash(state_.AppDirectoryPath);
+    programFolder_ = appDirectory.empty() ? AppDirectory() : std::move(appDirectory);
+    AddBackslash(programFolder_);
     MainWindowHooks hooks;
     hooks.ExitViewer = [this] { ExitViewer(viewer_, viewerLink_); };
     hooks.ShowJobInformation = [this](QWidget* parent, int itemNumber) {
-        WindowServices services{reporter_, messages_, fileDialogs_, help_, busy_};
-        ShowJobInformation(state_, services, viewer_, viewerLink_, itemNumber,
-                           window_->Client->width(), parent);
+        WindowServices services = Services();
+        ShowJobInformation(survey_, services, viewer_, viewerLink_, itemNumber,
+                           window_->ClientWidth(), parent);
     };
-    window_ = std::make_unique<ui::MainWindow>(
-        state_, WindowServices{reporter_, messages_, fileDialogs_, help_, busy_}, std::move(hooks));
+    window_ = std::make_unique<ui::MainWindow>(survey_, Services(), std::move(hooks));
     window_->Printing().UseDialogs(printDialogs_);
 }
 
 Program::~Program() = default;
 
+WindowServices Program::Services() {
+    return {reporter_, messages_, fileDialogs_, help_, busy_, programFolder_};
+}
+
 Program::Started Program::Start() {
-    state_.DefaultMessageTitle = std::string(ProductName);
-    messages_.SetDefaultTitle(state_.DefaultMessageTitle);
-    state_.StartingUp = true;
+    messages_.SetDefaultTitle(std::string(ProductName));
+    window_->SetStartingUp(true);
     busy_.SetBusy(true);
     bool dataFailed = false;
     const bool loaded = LoadFormChecked(busy_, reporter_, [&] {
@@ -70,13 +72,13 @@ Program::Started Program::Start() {
         messages_.ShowMessage(UnableToLoadText, Mb::IconStop + Mb::Ok, "");
         return Started::WindowFailed;
     }
-    help_.InitHelp(state_.AppDirectoryPath + std::string(HelpFileName));
+    help_.InitHelp(programFolder_ + std::string(HelpFileName));
     QCoreApplication::processEvents();
     window_->move(0, 0);
     window_->showMaximized();
     WaitUntilExposed(*window_);
     window_->FitToShownClientArea();
-    state_.StartingUp = false;
+    window_->SetStartingUp(false);
     busy_.SetBusy(false);
     return Started::Running;
 }

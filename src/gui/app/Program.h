@@ -1,14 +1,15 @@
 #pragma once
-// The running program: its state, its services and its main window, started in the order the
+// The running program: its survey, its services and its main window, started in the order the
 // program starts in. Main runs one; the start-up benchmark and tests build their own.
 
-#include "core/survey/AppState.h"
+#include "core/survey/Survey.h"
 #include "gui/printing/QtPrintDialogs.h"
 #include "gui/services/BusyPointer.h"
 #include "core/services/ErrorCodes.h"
 #include "gui/services/HelpService.h"
 #include "gui/services/MessageBoxes.h"
 #include "gui/services/QtFileDialogs.h"
+#include "gui/services/WindowServices.h"
 #include "gui/windows/jobinfo/JobInformationWindow.h"
 #include "gui/viewer/ViewerRuntime.h"
 
@@ -31,11 +32,14 @@ public:
     // Loads the main window, registers help and shows the window maximised.
     Started Start();
 
-    AppState& State() { return state_; }
+    Survey& CurrentSurvey() { return survey_; }
     ui::MainWindow& Window() { return *window_; }
 
 private:
-    AppState state_;
+    WindowServices Services();
+
+    Survey survey_;
+    std::string programFolder_;
     MessageBoxes messages_;
     ExitProgramEnd end_;
     ErrorReporter reporter_{messages_, end_};

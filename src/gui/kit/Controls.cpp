@@ -11,6 +11,17 @@
 
 namespace tessaline::ui {
 
+void SetControlName(QObject& control, const char* name, int index) {
+    control.setObjectName(QString::fromLatin1(name));
+    if (index >= 0) {
+        control.setProperty(ControlIndexProperty, index);
+    }
+}
+
+void SetHelp(QObject& control, int context) {
+    control.setProperty(HelpContextProperty, context);
+}
+
 kit::SSCommand* MakeFaceButton(QWidget* parent, const QString& text, const QString& face, int left,
                                int top, int helpContext) {
     auto* button = new kit::SSCommand(parent);

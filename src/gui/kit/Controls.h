@@ -6,6 +6,7 @@
 #include <QString>
 
 class QKeyEvent;
+class QObject;
 class QScrollBar;
 class QWidget;
 
@@ -19,6 +20,14 @@ class SSCommand;
 // name, a place in twips and a help topic.
 kit::SSCommand* MakeFaceButton(QWidget* parent, const QString& text, const QString& face, int left,
                                int top, int helpContext);
+
+// A control keeps its form's name as its object name, which tests and the accessibility tree
+// find it by; an element of a control array also carries its index.
+inline constexpr const char* ControlIndexProperty = "controlIndex";
+void SetControlName(QObject& control, const char* name, int index = -1);
+
+// The help topic F1 opens on a control or menu item.
+void SetHelp(QObject& control, int context);
 
 void SetFill(QWidget& widget, const QColor& colour);
 void SetTextColour(QWidget& widget, const QColor& colour);

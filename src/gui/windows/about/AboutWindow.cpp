@@ -1,5 +1,6 @@
 #include "gui/windows/about/AboutWindow.h"
 
+#include "gui/kit/Controls.h"
 #include "core/services/Help.h"
 #include "gui/services/Placement.h"
 #include "core/services/SystemInfo.h"
@@ -64,61 +65,62 @@ AboutWindow::AboutWindow(const SystemInfo& info, QWidget* parent) : QDialog(pare
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setWindowModality(Qt::WindowModal);
     Build();
-    FitFormToControl(*this, *Panel_About);
+    NameControls();
+    FitFormToControl(*this, *c_.Panel_About);
     CenterForm(*this);
     ShowSystemInfo(info);
 }
 
 void AboutWindow::Build() {
-    Panel_About = new kit::SSPanel(this);
-    SetTwipsGeometry(*Panel_About, 0, 0, 6015, 3615);
+    c_.Panel_About = new kit::SSPanel(this);
+    SetTwipsGeometry(*c_.Panel_About, 0, 0, 6015, 3615);
 
-    Image1 = new QLabel(Panel_About);
-    SetTwipsGeometry(*Image1, 360, 360, 480, 480);
-    Image1->setPixmap(ProgramIcon().pixmap(Image1->size(), devicePixelRatioF()));
-    Image1->setAccessibleName("Tessaline");
+    c_.Image1 = new QLabel(c_.Panel_About);
+    SetTwipsGeometry(*c_.Image1, 360, 360, 480, 480);
+    c_.Image1->setPixmap(ProgramIcon().pixmap(c_.Image1->size(), devicePixelRatioF()));
+    c_.Image1->setAccessibleName("Tessaline");
 
-    Label4 = MakeLabel(Panel_About, "Tessaline 1.01", 960, 360, 4935, 375);
-    QFont title = Label4->font();
+    c_.Label4 = MakeLabel(c_.Panel_About, "Tessaline 1.01", 960, 360, 4935, 375);
+    QFont title = c_.Label4->font();
     title.setPointSizeF(18);
-    Label4->setFont(title);
-    Label4->setAlignment(Qt::AlignCenter);
-    MakeBlue(*Label4);
+    c_.Label4->setFont(title);
+    c_.Label4->setAlignment(Qt::AlignCenter);
+    MakeBlue(*c_.Label4);
     // The program font at 18 points is taller than the row; grow downwards so nothing clips.
-    const QRect t = TwipsGeometry(*Label4);
-    SetTwipsHeight(*Label4, std::max(t.height(), PixelsToTwips(Label4->fontMetrics().height())));
+    const QRect t = TwipsGeometry(*c_.Label4);
+    SetTwipsHeight(*c_.Label4, std::max(t.height(), PixelsToTwips(c_.Label4->fontMetrics().height())));
 
-    Cmd_Ok = new kit::SSCommand(Panel_About);
-    Cmd_Ok->setText("OK");
-    Cmd_Ok->setFace(ArtPath("ok"));
-    SetTwipsGeometry(*Cmd_Ok, 2850, 1560, 1215, 615);
-    Cmd_Ok->setProperty(HelpContextProperty, 910);
-    connect(Cmd_Ok, &QAbstractButton::clicked, this, &QDialog::accept);
+    c_.Cmd_Ok = new kit::SSCommand(c_.Panel_About);
+    c_.Cmd_Ok->setText("OK");
+    c_.Cmd_Ok->setFace(ArtPath("ok"));
+    SetTwipsGeometry(*c_.Cmd_Ok, 2850, 1560, 1215, 615);
+    c_.Cmd_Ok->setProperty(HelpContextProperty, 910);
+    connect(c_.Cmd_Ok, &QAbstractButton::clicked, this, &QDialog::accept);
 
-    Line1 = new QFrame(Panel_About);
-    Line1->setFrameShape(QFrame::HLine);
-    Line1->setFrameShadow(QFrame::Sunken);
-    Line1->setLineWidth(1);
-    SetTwipsGeometry(*Line1, 240, 2400 - 15, 5760 - 240, 30);
+    c_.Line1 = new QFrame(c_.Panel_About);
+    c_.Line1->setFrameShape(QFrame::HLine);
+    c_.Line1->setFrameShadow(QFrame::Sunken);
+    c_.Line1->setLineWidth(1);
+    SetTwipsGeometry(*c_.Line1, 240, 2400 - 15, 5760 - 240, 30);
 
-    Label5 = MakeLabel(Panel_About, "Windows Version:", 1080, 2640, 1530, 195);
-    Label2 = MakeLabel(Panel_About, "Memory:", 1080, 2880, 720, 195);
-    Label3 = MakeLabel(Panel_About, "System Resources:", 1080, 3120, 1635, 195);
-    Lbl_Mode = MakeLabel(Panel_About, "Windows version and mode", 3000, 2640, 2340, 195);
-    Lbl_Memory = MakeLabel(Panel_About, "Available memory", 3000, 2880, 1485, 195);
-    Lbl_Resources = MakeLabel(Panel_About, "Available resources", 3000, 3120, 1680, 195);
-    for (QLabel* caption : {Label5, Label2, Label3}) {
+    c_.Label5 = MakeLabel(c_.Panel_About, "Windows Version:", 1080, 2640, 1530, 195);
+    c_.Label2 = MakeLabel(c_.Panel_About, "Memory:", 1080, 2880, 720, 195);
+    c_.Label3 = MakeLabel(c_.Panel_About, "System Resources:", 1080, 3120, 1635, 195);
+    c_.Lbl_Mode = MakeLabel(c_.Panel_About, "Windows version and mode", 3000, 2640, 2340, 195);
+    c_.Lbl_Memory = MakeLabel(c_.Panel_About, "Available memory", 3000, 2880, 1485, 195);
+    c_.Lbl_Resources = MakeLabel(c_.Panel_About, "Available resources", 3000, 3120, 1680, 195);
+    for (QLabel* caption : {c_.Label5, c_.Label2, c_.Label3}) {
         FitWidthToText(*caption);
     }
-    for (QLabel* value : {Lbl_Mode, Lbl_Memory, Lbl_Resources}) {
+    for (QLabel* value : {c_.Lbl_Mode, c_.Lbl_Memory, c_.Lbl_Resources}) {
         MakeBlue(*value);
     }
-    Cmd_Ok->setFocus();
+    c_.Cmd_Ok->setFocus();
 }
 
 void AboutWindow::ShowSystemInfo(const SystemInfo& info) {
     // The values end where the rule above them does, keeping its margin to the panel's edge.
-    const QRect rule = TwipsGeometry(*Line1);
+    const QRect rule = TwipsGeometry(*c_.Line1);
     const int right = rule.x() + rule.width();
     const auto show = [right](QLabel& label, const std::vector<QString>& forms) {
         const QRect t = TwipsGeometry(label);
@@ -151,9 +153,9 @@ void AboutWindow::ShowSystemInfo(const SystemInfo& info) {
     if (const std::string shorter = WithoutCodeName(info.Version); shorter != info.Version) {
         modeForms.push_back(modeLine(shorter));
     }
-    show(*Lbl_Mode, modeForms);
-    show(*Lbl_Memory, {QString::fromStdString(MemoryLine(info.FreeMemory))});
-    show(*Lbl_Resources, {QString::fromStdString(ResourcesLine(info.FreeResources))});
+    show(*c_.Lbl_Mode, modeForms);
+    show(*c_.Lbl_Memory, {QString::fromStdString(MemoryLine(info.FreeMemory))});
+    show(*c_.Lbl_Resources, {QString::fromStdString(ResourcesLine(info.FreeResources))});
 }
 
 void AboutWindow::keyPressEvent(QKeyEvent* event) {
@@ -163,6 +165,26 @@ void AboutWindow::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+
+void AboutWindow::NameControls() {
+    const std::pair<QObject*, const char*> named[] = {
+        {c_.Panel_About, "Panel_About"},
+        {c_.Image1, "Image1"},
+        {c_.Label4, "Label4"},
+        {c_.Cmd_Ok, "Cmd_Ok"},
+        {c_.Line1, "Line1"},
+        {c_.Label5, "Label5"},
+        {c_.Label2, "Label2"},
+        {c_.Label3, "Label3"},
+        {c_.Lbl_Mode, "Lbl_Mode"},
+        {c_.Lbl_Memory, "Lbl_Memory"},
+        {c_.Lbl_Resources, "Lbl_Resources"},
+    };
+    for (const auto& [control, name] : named) {
+        SetControlName(*control, name);
+    }
 }
 
 } // namespace tessaline::ui

@@ -25,22 +25,28 @@ public:
     // With given figures in place of the running system's (tests).
     AboutWindow(const SystemInfo& info, QWidget* parent);
 
-    kit::SSPanel* Panel_About = nullptr;
-    QLabel* Image1 = nullptr;
-    QLabel* Label4 = nullptr;
-    kit::SSCommand* Cmd_Ok = nullptr;
-    QFrame* Line1 = nullptr;
-    QLabel* Label5 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Lbl_Mode = nullptr;
-    QLabel* Lbl_Memory = nullptr;
-    QLabel* Lbl_Resources = nullptr;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The form's controls, under their names.
+    struct Controls {
+        kit::SSPanel* Panel_About = nullptr;
+        QLabel* Image1 = nullptr;
+        QLabel* Label4 = nullptr;
+        kit::SSCommand* Cmd_Ok = nullptr;
+        QFrame* Line1 = nullptr;
+        QLabel* Label5 = nullptr;
+        QLabel* Label2 = nullptr;
+        QLabel* Label3 = nullptr;
+        QLabel* Lbl_Mode = nullptr;
+        QLabel* Lbl_Memory = nullptr;
+        QLabel* Lbl_Resources = nullptr;
+    };
+    void NameControls();
+    Controls c_;
+
     void Build();
     void ShowSystemInfo(const SystemInfo& info);
 };

@@ -1,14 +1,13 @@
 #include "gui/windows/jobinfo/JobInformationWindow.h"
 
-#include "core/survey/AppState.h"
 #include "core/data/DataFile.h"
 #include "core/services/Help.h"
 #include "core/services/Messages.h"
 #include "gui/windows/about/AboutWindow.h"
-#include "gui/windows/main/MainWindow.h"
+#include "core/survey/Survey.h"
+#include "gui/services/WindowServices.h"
 #include "gui/kit/SSCommand.h"
 #include "gui/kit/SSPanel.h"
-#include "gui/windows/jobinfo/JobInformationLayout.h"
 #include "gui/kit/Twips.h"
 #include "core/title/JobSections.h"
 #include "gui/viewer/ViewerRuntime.h"
@@ -18,6 +17,7 @@
 #include <algorithm>
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -47,19 +47,21 @@ private:
 
 } // namespace
 
-RemoteControl::RemoteControl(ui::RemoteCtrl_FRM& window, AppState& state, WindowServices& services,
-                             ViewerRuntime& runtime, ViewerLink& link)
-    : Beep([] { QApplication::beep(); }), window_(window), state_(state), services_(services),
+JobInformationWindow::JobInformationWindow(const Survey& survey, WindowServices& services,
+                                           ViewerRuntime& runtime, ViewerLink& link,
+                                           QWidget* parent)
+    : QDialog(parent), Beep([] { QApplication::beep(); }), survey_(survey), services_(services),
       runtime_(runtime), link_(link) {
-    ui::RemoteCtrl_FRM& w = window_;
-    QObject::connect(w.Lst_JobGroups, &QComboBox::currentIndexChanged, &w,
+    c_.Build(*this);
+    ui::JobInformationControls& w = c_;
+    QObject::connect(w.Lst_JobGroups, &QComboBox::currentIndexChanged, this,
                      [this](int) { JobGroupChanged(); });
-    QObject::connect(w.Lst_RelatedJobs, &QComboBox::currentIndexChanged, &w,
+    QObject::connect(w.Lst_RelatedJobs, &QComboBox::currentIndexChanged, this,
                      [this](int) { RelatedJobChanged(); });
     auto send = [this](const char* text) { return [this, text] { Send(text, 0); }; };
-    QObject::connect(w.Cmd_GoBack, &QAbstractButton::clicked, &w, send("Back()"));
-    QObject::connect(w.Cmd_History, &QAbstractButton::clicked, &w, send("History()"));
-    QObject::connect(w.Cmd_Search, &QAbstractButton::clicked, &w,
+    QObject::connect(w.Cmd_GoBack, &QAbstractButton::clicked, this, send("Back()"));
+    QObject::connect(w.Cmd_History, &QAbstractButton::clicked, this, send("History()"));
+    QObject::connect(w.Cmd_Search, &QAbstractButton::clicked, this,
                      send("SearchDialog(ViewerHandle,ViewerTitle,1)"));
     auto browse = [this](const char* text) {
         return [this, text] {
@@ -68,38 +70,35 @@ RemoteControl::RemoteControl(ui::RemoteCtrl_FRM& window, AppState& state, Window
             }
         };
     };
-    QObject::connect(w.Cmd_Previous, &QAbstractButton::clicked, &w, browse("Prev()"));
-    QObject::connect(w.Cmd_Next, &QAbstractButton::clicked, &w, browse("Next()"));
-    QObject::connect(w.Cmd_Close, &QAbstractButton::clicked, &w, [&w] {
-        w.close();
+    QObject::connect(w.Cmd_Previous, &QAbstractButton::clicked, this, browse("Prev()"));
+    QObject::connect(w.Cmd_Next, &QAbstractButton::clicked, this, browse("Next()"));
+    QObject::connect(w.Cmd_Close, &QAbstractButton::clicked, this, [this] {
+        close();
         if (QWidget* active = QApplication::activeWindow()) {
             active->update();
         }
     });
-    QObject::connect(w.Mnu_FOpen, &QAction::triggered, &w, send("FileOpen()"));
-    QObject::connect(w.Mnu_FPrint, &QAction::triggered, &w, send("Print()"));
-    QObject::connect(w.Mnu_FPrintSetup, &QAction::triggered, &w, send("PrinterSetup()"));
-    QObject::connect(w.Mnu_FExit, &QAction::triggered, &w, [&w] { w.close(); });
-    QObject::connect(w.Mnu_ECopy, &QAction::triggered, &w, send("CopyTopic()"));
-    QObject::connect(w.Mnu_EAnnotate, &QAction::triggered, &w, send("Annotate()"));
-    QObject::connect(w.Mnu_OBookmark, &QAction::triggered, &w, send("BookmarkDefine()"));
+    QObject::connect(w.Mnu_FOpen, &QAction::triggered, this, send("FileOpen()"));
+    QObject::connect(w.Mnu_FPrint, &QAction::triggered, this, send("Print()"));
+    QObject::connect(w.Mnu_FPrintSetup, &QAction::triggered, this, send("PrinterSetup()"));
+    QObject::connect(w.Mnu_FExit, &QAction::triggered, this, [this] { close(); });
+    QObject::connect(w.Mnu_ECopy, &QAction::triggered, this, send("CopyTopic()"));
+    QObject::connect(w.Mnu_EAnnotate, &QAction::triggered, this, send("Annotate()"));
+    QObject::connect(w.Mnu_OBookmark, &QAction::triggered, this, send("BookmarkDefine()"));
     // The action ticks and unticks itself before this runs.
-    QObject::connect(w.Mnu_OToolBar, &QAction::triggered, &w, [this] { PositionViewer(true); });
-    QObject::connect(w.Mnu_HContents, &QAction::triggered, &w,
+    QObject::connect(w.Mnu_OToolBar, &QAction::triggered, this, [this] { PositionViewer(true); });
+    QObject::connect(w.Mnu_HContents, &QAction::triggered, this,
                      [this] { services_.help.ShowHelpContents(); });
-    QObject::connect(w.Mnu_HAbout, &QAction::triggered, &w, [&w] {
-        ui::AboutWindow about(&w);
+    QObject::connect(w.Mnu_HAbout, &QAction::triggered, this, [this] {
+        ui::AboutWindow about(this);
         about.exec();
     });
     const auto buttons = w.SectionButtons();
     for (std::size_t i = 0; i < buttons.size(); ++i) {
-        QObject::connect(buttons[i], &QAbstractButton::clicked, &w, [this, i] { ShowSection(i); });
+        QObject::connect(buttons[i], &QAbstractButton::clicked, this, [this, i] { ShowSection(i); });
     }
-    w.OnResize = [this] { PositionViewer(false); };
-    w.OnActivate = [this] { FollowViewer(); };
-    w.OnClose = [this] { Closing(); };
     QObject::connect(
-        &runtime_, &ViewerRuntime::topicChanged, &w,
+        &runtime_, &ViewerRuntime::topicChanged, this,
         [this](std::int16_t viewer) {
             if (viewer == link_.ViewerHandle) {
                 FollowViewer();
@@ -108,9 +107,9 @@ RemoteControl::RemoteControl(ui::RemoteCtrl_FRM& window, AppState& state, Window
         Qt::QueuedConnection);
 }
 
-void RemoteControl::Load(int itemNumber, int mainClientWidth) {
+void JobInformationWindow::Load(int itemNumber, int mainClientWidth) {
     const LoadingFlag loading(loading_);
-    ui::RemoteCtrl_FRM& w = window_;
+    ui::JobInformationControls& w = c_;
     const int barHeight = ui::TwipsGeometry(*w.Cmd_History).height() +
                           ui::TwipsGeometry(*w.Label1).height() +
                           ui::TwipsGeometry(*w.Lst_JobGroups).height() +
@@ -119,11 +118,11 @@ void RemoteControl::Load(int itemNumber, int mainClientWidth) {
     if (!LoadJobGroups()) {
         return;
     }
-    w.setWindowState(w.windowState() | Qt::WindowMaximized);
+    setWindowState(windowState() | Qt::WindowMaximized);
     JobTextFields result;
-    if (itemNumber >= 1 && itemNumber <= state_.ResultCount &&
-        static_cast<std::size_t>(itemNumber) <= state_.ResultRows.size()) {
-        result = state_.ResultRows[static_cast<std::size_t>(itemNumber - 1)];
+    const auto rows = survey_.Evaluation().Rows();
+    if (itemNumber >= 1 && static_cast<std::size_t>(itemNumber) <= rows.size()) {
+        result = rows[static_cast<std::size_t>(itemNumber - 1)];
     }
     loadTopic_ = result.Topic;
     const int group = LeadingNumber(result.Group);
@@ -138,8 +137,8 @@ void RemoteControl::Load(int itemNumber, int mainClientWidth) {
     }
 }
 
-void RemoteControl::OpenJobInformation(const std::string& topicId) {
-    link_.TitlePath = state_.AppDirectoryPath + std::string(JobTitleFileName);
+void JobInformationWindow::OpenJobInformation(const std::string& topicId) {
+    link_.TitlePath = services_.programFolder + std::string(JobTitleFileName);
     link_.TitleHandle = runtime_.TitleOpen(link_.TitlePath);
     link_.ViewerHandle = runtime_.VwrFromMVB(link_.TitlePath);
     const std::string command = JumpIdCommand(JobTitleFileName, topicId);
@@ -154,27 +153,27 @@ void RemoteControl::OpenJobInformation(const std::string& topicId) {
     TakeViewerIn();
 }
 
-void RemoteControl::TakeViewerIn() {
+void JobInformationWindow::TakeViewerIn() {
     QWidget* viewer = runtime_.HwndFromVwr(link_.ViewerHandle);
     if (viewer == nullptr) {
         return;
     }
     link_.ViewerWindow = viewer;
-    if (viewer->parentWidget() == window_.Client) {
+    if (viewer->parentWidget() == c_.Client) {
         return;
     }
     // As a child of the client area the viewer has no caption or frame of its own.
-    viewer->setParent(window_.Client, Qt::Widget);
+    viewer->setParent(c_.Client, Qt::Widget);
     if (link_.ViewerActive) {
         PositionViewer(false);
     }
 }
 
-bool RemoteControl::LoadJobGroups() {
-    if (state_.Data.JobGroupCount == 0) {
+bool JobInformationWindow::LoadJobGroups() {
+    if (survey_.Data().JobGroupCount == 0) {
         return true;
     }
-    ui::RemoteCtrl_FRM& w = window_;
+    ui::JobInformationControls& w = c_;
     {
         const QSignalBlocker blockGroups(w.Lst_JobGroups);
         const QSignalBlocker blockJobs(w.Lst_RelatedJobs);
@@ -182,9 +181,9 @@ bool RemoteControl::LoadJobGroups() {
         w.Lst_RelatedJobs->clear();
     }
     std::vector<JobGroupEntry> groups;
-    const std::string path = state_.AppDirectoryPath + std::string(DataFileName);
-    if (!tessaline::LoadJobGroups(services_.reporter, path, state_.Data.JobGroupTablePos,
-                                  state_.Data.JobGroupCount, groups)) {
+    const std::string path = services_.programFolder + std::string(DataFileName);
+    if (!tessaline::LoadJobGroups(services_.reporter, path, survey_.Data().JobGroupTablePos,
+                                  survey_.Data().JobGroupCount, groups)) {
         return false;
     }
     link_.JobGroups = std::move(groups);
@@ -203,11 +202,11 @@ bool RemoteControl::LoadJobGroups() {
     return true;
 }
 
-void RemoteControl::LoadRelatedJobs(int position) {
-    if (state_.Data.JobGroupCount == 0) {
+void JobInformationWindow::LoadRelatedJobs(int position) {
+    if (survey_.Data().JobGroupCount == 0) {
         return;
     }
-    ui::RemoteCtrl_FRM& w = window_;
+    ui::JobInformationControls& w = c_;
     const QSignalBlocker block(w.Lst_RelatedJobs);
     w.Lst_RelatedJobs->clear();
     const int item = ui::ItemNumberAt(*w.Lst_JobGroups, position);
@@ -215,7 +214,7 @@ void RemoteControl::LoadRelatedJobs(int position) {
         return;
     }
     std::vector<RelatedJob> jobs;
-    const std::string path = state_.AppDirectoryPath + std::string(DataFileName);
+    const std::string path = services_.programFolder + std::string(DataFileName);
     if (!LoadGroupJobs(services_.reporter, path,
                        link_.JobGroups[static_cast<std::size_t>(item - 1)].PosAfterName, jobs)) {
         return;
@@ -232,11 +231,11 @@ void RemoteControl::LoadRelatedJobs(int position) {
     w.Lst_RelatedJobs->setCurrentIndex(-1);
 }
 
-bool RemoteControl::SelectJobGroup(int groupId) {
+bool JobInformationWindow::SelectJobGroup(int groupId) {
     if (groupId <= 0) {
         return false;
     }
-    QComboBox& list = *window_.Lst_JobGroups;
+    QComboBox& list = *c_.Lst_JobGroups;
     for (int i = 0; i < list.count(); ++i) {
         const int item = ui::ItemNumberAt(list, i);
         if (item >= 1 && static_cast<std::size_t>(item) <= link_.JobGroups.size() &&
@@ -249,8 +248,8 @@ bool RemoteControl::SelectJobGroup(int groupId) {
     return false;
 }
 
-bool RemoteControl::SelectRelatedJobByTopic(std::string_view topicId) {
-    QComboBox& list = *window_.Lst_RelatedJobs;
+bool JobInformationWindow::SelectRelatedJobByTopic(std::string_view topicId) {
+    QComboBox& list = *c_.Lst_RelatedJobs;
     for (int i = 0; i < list.count(); ++i) {
         const int item = ui::ItemNumberAt(list, i);
         if (item >= 1 && static_cast<std::size_t>(item) <= link_.RelatedJobs.size() &&
@@ -263,8 +262,8 @@ bool RemoteControl::SelectRelatedJobByTopic(std::string_view topicId) {
     return false;
 }
 
-bool RemoteControl::SelectRelatedJobByName(std::string_view name) {
-    QComboBox& list = *window_.Lst_RelatedJobs;
+bool JobInformationWindow::SelectRelatedJobByName(std::string_view name) {
+    QComboBox& list = *c_.Lst_RelatedJobs;
     for (int i = 0; i < list.count(); ++i) {
         const int item = ui::ItemNumberAt(list, i);
         if (item >= 1 && static_cast<std::size_t>(item) <= link_.RelatedJobs.size() &&
@@ -276,19 +275,19 @@ bool RemoteControl::SelectRelatedJobByName(std::string_view name) {
     return false;
 }
 
-void RemoteControl::JobGroupChanged() {
-    QComboBox& groups = *window_.Lst_JobGroups;
+void JobInformationWindow::JobGroupChanged() {
+    QComboBox& groups = *c_.Lst_JobGroups;
     if (groups.currentIndex() < 0) {
         return;
     }
     LoadRelatedJobs(groups.currentIndex());
-    if (window_.Lst_RelatedJobs->count() > 0) {
-        window_.Lst_RelatedJobs->setCurrentIndex(0);
+    if (c_.Lst_RelatedJobs->count() > 0) {
+        c_.Lst_RelatedJobs->setCurrentIndex(0);
     }
 }
 
-void RemoteControl::RelatedJobChanged() {
-    QComboBox& jobs = *window_.Lst_RelatedJobs;
+void JobInformationWindow::RelatedJobChanged() {
+    QComboBox& jobs = *c_.Lst_RelatedJobs;
     if (jobs.currentIndex() < 0 || loading_ || link_.ViewerSyncInProgress) {
         return;
     }
@@ -302,7 +301,7 @@ void RemoteControl::RelatedJobChanged() {
     }
 }
 
-void RemoteControl::FollowViewer() {
+void JobInformationWindow::FollowViewer() {
     if (!link_.ViewerActive) {
         return;
     }
@@ -322,7 +321,7 @@ void RemoteControl::FollowViewer() {
     link_.ViewerSyncInProgress = false;
 }
 
-void RemoteControl::SyncRelatedJobFromViewer() {
+void JobInformationWindow::SyncRelatedJobFromViewer() {
     const std::int32_t place = runtime_.VwrGetInfo(link_.ViewerHandle, ViewerQueryMainPane, 0, 0);
     const auto topic = static_cast<std::int16_t>(
         runtime_.VwrGetInfo(link_.ViewerHandle, ViewerQueryTopicNumber, place, 0));
@@ -341,18 +340,18 @@ void RemoteControl::SyncRelatedJobFromViewer() {
     }
 }
 
-void RemoteControl::PositionViewer(bool toolBarCommand) {
+void JobInformationWindow::PositionViewer(bool toolBarCommand) {
     if (!link_.ViewerActive) {
         return;
     }
-    const ui::RemoteCtrl_FRM& w = window_;
+    const ui::JobInformationControls& w = c_;
     const int bar = w.Pnl_Controls->height();
     const int width = std::min(w.Client->width(), ViewerWidthLimit);
     const bool hide = toolBarCommand && w.Mnu_OToolBar->isChecked();
     SendAndKeep(PositionTopicCommand(0, bar, width, w.Client->height() - bar, hide));
 }
 
-void RemoteControl::ShowSection(std::size_t section) {
+void JobInformationWindow::ShowSection(std::size_t section) {
     if (section >= JobSections.size()) {
         return;
     }
@@ -362,7 +361,7 @@ void RemoteControl::ShowSection(std::size_t section) {
     }
     // The viewer shows a page without that section (a group page, say): go to the job's page.
     std::string topic = loadTopic_;
-    QComboBox& jobs = *window_.Lst_RelatedJobs;
+    QComboBox& jobs = *c_.Lst_RelatedJobs;
     const int item = ui::ItemNumberAt(jobs, jobs.currentIndex());
     if (item >= 1 && static_cast<std::size_t>(item) <= link_.RelatedJobs.size()) {
         topic = link_.RelatedJobs[static_cast<std::size_t>(item - 1)].Topic;
@@ -373,37 +372,62 @@ void RemoteControl::ShowSection(std::size_t section) {
     }
 }
 
-void RemoteControl::Closing() {
+void JobInformationWindow::Closing() {
     runtime_.TitleClose(link_.TitleHandle);
     Send("Exit()", 1);
     QCoreApplication::processEvents();
     link_.ViewerActive = false;
-    if (QWidget* opener = window_.parentWidget()) {
+    if (QWidget* opener = parentWidget()) {
         opener->update();
     }
 }
 
-std::int16_t RemoteControl::Send(std::string_view command, int flag) {
+std::int16_t JobInformationWindow::Send(std::string_view command, int flag) {
     return runtime_.VwrCommand(link_.ViewerHandle, link_.TitlePath, command, flag);
 }
 
-std::int16_t RemoteControl::SendAndKeep(std::string_view command) {
+std::int16_t JobInformationWindow::SendAndKeep(std::string_view command) {
     link_.ViewerHandle = Send(command, 1);
     // A command sent without a viewer starts a new one; it belongs in this window too.
     TakeViewerIn();
     return link_.ViewerHandle;
 }
 
-void RemoteControl::CantLoadTitle() {
+void JobInformationWindow::CantLoadTitle() {
     services_.messages.ShowMessage(link_.TitlePath + CantLoadTitleText,
                                    Mb::IconExclamation + Mb::Ok, "");
 }
 
-void ShowJobInformation(AppState& state, WindowServices& services, ViewerRuntime& runtime,
+void JobInformationWindow::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    PositionViewer(false);
+}
+
+void JobInformationWindow::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        FollowViewer();
+    }
+}
+
+void JobInformationWindow::closeEvent(QCloseEvent* event) {
+    // The close is never refused.
+    event->accept();
+    QDialog::closeEvent(event);
+}
+
+void JobInformationWindow::done(int result) {
+    if (!closed_) {
+        closed_ = true;
+        Closing();
+    }
+    QDialog::done(result);
+}
+
+void ShowJobInformation(const Survey& survey, WindowServices& services, ViewerRuntime& runtime,
                         ViewerLink& link, int itemNumber, int mainClientWidth, QWidget* parent) {
-    ui::RemoteCtrl_FRM window(parent);
-    RemoteControl control(window, state, services, runtime, link);
-    control.Load(itemNumber, mainClientWidth);
+    JobInformationWindow window(survey, services, runtime, link, parent);
+    window.Load(itemNumber, mainClientWidth);
     window.exec();
 }
 

@@ -1,14 +1,16 @@
 #pragma once
-// The job-information window's behaviour: the link to the viewer runtime (start or find the
-// viewer, jump to the job, take the viewer's window in) and the two lists, Position Groups and
-// Related Jobs, which choose the job shown and follow the viewer when the person moves inside
-// it. The viewer tells when its topic changes; each notice does what one pass of watching the
-// viewer would.
+// The job-information window (form RemoteCtrl_FRM): the link to the viewer runtime (start or
+// find the viewer, jump to the job, take the viewer's window in) and the two lists, Position
+// Groups and Related Jobs, which choose the job shown and follow the viewer when the person moves
+// inside it. The viewer tells when its topic changes; each notice does what one pass of watching
+// the viewer would.
 
 #include "core/data/DataModel.h"
+#include "gui/windows/jobinfo/JobInformationControls.h"
 
 #include <cstdint>
 #include <functional>
+#include <QDialog>
 #include <QPointer>
 #include <QWidget>
 #include <string>
@@ -17,13 +19,9 @@
 
 namespace tessaline {
 
-struct AppState;
+class Survey;
 struct WindowServices;
 class ViewerRuntime;
-
-namespace ui {
-class RemoteCtrl_FRM;
-}
 
 // The link's state, kept for the whole run.
 struct ViewerLink {
@@ -42,12 +40,11 @@ struct ViewerLink {
 inline constexpr const char* CantLoadTitleText = " can't load title";
 inline constexpr int ViewerWidthLimit = 1023;
 
-class RemoteControl {
+class JobInformationWindow : public QDialog {
+    Q_OBJECT
 public:
-    RemoteControl(ui::RemoteCtrl_FRM& window, AppState& state, WindowServices& services,
-                  ViewerRuntime& runtime, ViewerLink& link);
-    RemoteControl(const RemoteControl&) = delete;
-    RemoteControl& operator=(const RemoteControl&) = delete;
+    JobInformationWindow(const Survey& survey, WindowServices& services, ViewerRuntime& runtime,
+                         ViewerLink& link, QWidget* parent = nullptr);
 
     // The load sequence for the result in column itemNumber of the result rows, with the
     // button bar as wide as mainClientWidth (pixels).
@@ -70,6 +67,12 @@ public:
     // Replaced in tests, which cannot hear the beep.
     std::function<void()> Beep;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void done(int result) override;
+
 private:
     std::int16_t Send(std::string_view command, int flag);
     std::int16_t SendAndKeep(std::string_view command);
@@ -78,17 +81,18 @@ private:
     void RelatedJobChanged();
     void CantLoadTitle();
 
-    ui::RemoteCtrl_FRM& window_;
-    AppState& state_;
+    ui::JobInformationControls c_;
+    const Survey& survey_;
     WindowServices& services_;
     ViewerRuntime& runtime_;
     ViewerLink& link_;
     bool loading_ = false;
+    bool closed_ = false;
     std::string loadTopic_;
 };
 
 // Opens the job-information window for a result, modally over parent, until it is closed.
-void ShowJobInformation(AppState& state, WindowServices& services, ViewerRuntime& runtime,
+void ShowJobInformation(const Survey& survey, WindowServices& services, ViewerRuntime& runtime,
                         ViewerLink& link, int itemNumber, int mainClientWidth, QWidget* parent);
 
 // The main window's close: the viewer is told to exit, whether or not one was ever opened.

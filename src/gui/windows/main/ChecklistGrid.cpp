@@ -1,9 +1,8 @@
 #include "gui/windows/main/ChecklistGrid.h"
 
-#include "core/survey/AppState.h"
-#include "core/survey/Answers.h"
+#include "core/survey/Survey.h"
 #include "gui/kit/Controls.h"
-#include "gui/windows/main/MainWindow.h"
+#include "gui/windows/main/MainWindowControls.h"
 #include "gui/kit/SSCheck.h"
 #include "gui/kit/SSCommand.h"
 #include "gui/kit/SSPanel.h"
@@ -55,9 +54,9 @@ QString AccessibleAnswerName(const char* column, const QString& statement) {
 
 } // namespace
 
-ChecklistGrid::ChecklistGrid(ui::MainWindow& window, AppState& state,
+ChecklistGrid::ChecklistGrid(ui::MainWindowControls& window, Survey& survey,
                              ErrorReporter& reporter)
-    : w_(window), state_(state), reporter_(reporter) {
+    : w_(window), survey_(survey), reporter_(reporter) {
     WireRow(0);
     w_.Pnl_Highlight->installEventFilter(this);
     w_.Vsc_Scroll->installEventFilter(this);
@@ -112,7 +111,7 @@ void ChecklistGrid::CreateGridRows() {
         }
     }
     highestRow_ = r;
-    state_.VisibleRows = r + 1;
+    view_.VisibleRows = r + 1;
 
     // The panel ends just under the last whole row.
     const int panelHeight = TwipsGeometry(*w_.Line1[static_cast<std::size_t>(r)]).y() + 20;
@@ -126,12 +125,12 @@ void ChecklistGrid::CreateGridRows() {
 void ChecklistGrid::RemoveGridRows() {
     w_.RemoveRowControls();
     highestRow_ = 0;
-    state_.VisibleRows = 1;
+    view_.VisibleRows = 1;
 }
 
 void ChecklistGrid::SetRowTabOrder() {
     QWidget* previous = nullptr;
-    for (int row = 0; row < state_.VisibleRows; ++row) {
+    for (int row = 0; row < view_.VisibleRows; ++row) {
         for (int column = ColumnLike; column <= ColumnDislike; ++column) {
             QWidget* box = w_.Box(row, column);
             if (previous != nullptr) {
@@ -158,10 +157,10 @@ void ChecklistGrid::Restack() {
 }
 
 void ChecklistGrid::MoveHighlight(int row, int column) {
-    if (column == state_.CurrentColumn && row == state_.CurrentRow) {
+    if (column == view_.CurrentColumn && row == view_.CurrentRow) {
         return;
     }
-    if (row < 0 || row >= state_.VisibleRows || column < ColumnLike || column > ColumnDislike) {
+    if (row < 0 || row >= view_.VisibleRows || column < ColumnLike || column > ColumnDislike) {
         return;
     }
     ui::kit::SSCheck* box = w_.Box(row, column);
@@ -171,9 +170,9 @@ void ChecklistGrid::MoveHighlight(int row, int column) {
     SetTwipsGeometry(*w_.Pnl_Highlight, b.x() - (h.width() - b.width()) / 2,
                      b.y() - (h.height() - b.height()) / 2, h.width(), h.height());
     box->raise();
-    state_.CurrentColumn = column;
+    view_.CurrentColumn = column;
     w_.Pnl_Highlight->show();
-    if (row == state_.CurrentRow) {
+    if (row == view_.CurrentRow) {
         return;
     }
     const QRect outline = TwipsGeometry(*w_.Pnl_OutLine);
@@ -187,28 +186,28 @@ void ChecklistGrid::MoveHighlight(int row, int column) {
     }
     w_.Pnl_OutLine->setCaption(w_.Lbl_Questions[static_cast<std::size_t>(row)]->text());
     w_.Pnl_OutLine->show();
-    state_.CurrentRow = row;
+    view_.CurrentRow = row;
     NameRow(row);
 }
 
 void ChecklistGrid::StoreVisibleAnswers() {
-    for (int r = 0; r < state_.VisibleRows; ++r) {
-        const int i = state_.TopIndex + r + 1;
-        if (i > state_.ActivityCount()) {
+    for (int r = 0; r < view_.VisibleRows; ++r) {
+        const int i = view_.TopIndex + r + 1;
+        if (i > survey_.ActivityCount()) {
             break; // rows past the last statement hold nothing
         }
-        float value = AnswerNone;
+        Answer answer = Answer::None;
         for (int column = ColumnLike; column <= ColumnDislike; ++column) {
             if (w_.Box(r, column)->isChecked()) {
-                value = AnswerOfColumn(column);
+                answer = AnswerOfColumn(column);
                 break;
             }
         }
         const bool stored = RunWithRetry(reporter_, [&] {
-            if (static_cast<std::size_t>(i) > state_.Activities().size()) {
+            if (static_cast<std::size_t>(i) > survey_.Activities().size()) {
                 return Err::Subscript;
             }
-            SetAnswer(state_.Activity(i), value);
+            survey_.StoreAnswer(i, answer);
             return Err::None;
         });
         if (!stored) {
@@ -217,8 +216,8 @@ void ChecklistGrid::StoreVisibleAnswers() {
     }
 }
 
-void ChecklistGrid::ShowAnswer(int row, float value) {
-    const int shown = ColumnOfAnswer(value);
+void ChecklistGrid::ShowAnswer(int row, Answer answer) {
+    const int shown = ColumnOf(answer);
     if (shown != 0) {
         // Checking one box clears the other two through the answer handler.
         SetBox(row, shown, true);
@@ -241,9 +240,9 @@ void ChecklistGrid::SetBox(int row, int column, bool checked) {
 bool ChecklistGrid::FillRow(int row) {
     const std::size_t r = static_cast<std::size_t>(row);
     return RunWithRetry(reporter_, [&] {
-        const int i = state_.TopIndex + row + 1;
-        const bool present = i >= 1 && i <= state_.ActivityCount();
-        if (present && static_cast<std::size_t>(i) > state_.Activities().size()) {
+        const int i = view_.TopIndex + row + 1;
+        const bool present = i >= 1 && i <= survey_.ActivityCount();
+        if (present && static_cast<std::size_t>(i) > survey_.Activities().size()) {
             return Err::Subscript;
         }
         QWidget* controls[] = {w_.Lbl_Questions[r], w_.Chk_Like[r], w_.Chk_Unsure[r],
@@ -260,13 +259,13 @@ bool ChecklistGrid::FillRow(int row) {
             }
             return Err::None;
         }
-        const ActivityRecord& activity = state_.Activity(i);
+        const ActivityRecord& activity = survey_.Activity(i);
         const QString text =
             QString::fromUtf8(activity.Text.data(), static_cast<qsizetype>(activity.Text.size()));
         w_.Lbl_Questions[r]->setText(text);
         // Names are for assistive technology; without one running only the current row needs
         // them, and it gets them again whenever the highlight moves.
-        if (QAccessible::isActive() || row == state_.CurrentRow) {
+        if (QAccessible::isActive() || row == view_.CurrentRow) {
             NameRow(row);
         }
         if (!w_.Chk_Like[r]->isEnabled()) {
@@ -275,7 +274,7 @@ bool ChecklistGrid::FillRow(int row) {
                 c->setVisible(true);
             }
         }
-        ShowAnswer(row, AnswerOf(activity));
+        ShowAnswer(row, survey_.AnswerOf(i));
         return Err::None;
     });
 }
@@ -288,8 +287,8 @@ void ChecklistGrid::NameRow(int row) {
 }
 
 bool ChecklistGrid::FillCaptions() {
-    const BusyGrid busy(state_.GridBusy);
-    for (int r = 0; r < state_.VisibleRows; ++r) {
+    const BusyGrid busy(view_.GridBusy);
+    for (int r = 0; r < view_.VisibleRows; ++r) {
         if (!FillRow(r)) {
             return false;
         }
@@ -299,25 +298,25 @@ bool ChecklistGrid::FillCaptions() {
 }
 
 void ChecklistGrid::SetOutlineCaption() {
-    if (state_.CurrentRow >= 0 && state_.CurrentRow < state_.VisibleRows) {
+    if (view_.CurrentRow >= 0 && view_.CurrentRow < view_.VisibleRows) {
         w_.Pnl_OutLine->setCaption(
-            w_.Lbl_Questions[static_cast<std::size_t>(state_.CurrentRow)]->text());
+            w_.Lbl_Questions[static_cast<std::size_t>(view_.CurrentRow)]->text());
     }
 }
 
 void ChecklistGrid::SetScrollRange() {
     const QSignalBlocker quiet(w_.Vsc_Scroll);
-    w_.Vsc_Scroll->setRange(0, std::max(0, state_.ActivityCount() - state_.VisibleRows));
-    w_.Vsc_Scroll->setPageStep(std::max(1, state_.VisibleRows));
+    w_.Vsc_Scroll->setRange(0, std::max(0, survey_.ActivityCount() - view_.VisibleRows));
+    w_.Vsc_Scroll->setPageStep(std::max(1, view_.VisibleRows));
     w_.Vsc_Scroll->setSingleStep(1);
     lastValue_ = w_.Vsc_Scroll->value();
 }
 
 void ChecklistGrid::ScrollGrid() {
-    if (state_.GridBusy) {
+    if (view_.GridBusy) {
         return;
     }
-    const BusyGrid busy(state_.GridBusy);
+    const BusyGrid busy(view_.GridBusy);
     QScrollBar& scroll = *w_.Vsc_Scroll;
     const int value = scroll.value();
     const int delta = std::abs(value - lastValue_);
@@ -326,25 +325,25 @@ void ChecklistGrid::ScrollGrid() {
     }
     const bool down = value - lastValue_ > 0;
     StoreVisibleAnswers();
-    const int lastTop = std::max(0, state_.ActivityCount() - state_.VisibleRows);
+    const int lastTop = std::max(0, survey_.ActivityCount() - view_.VisibleRows);
     if (down) {
-        state_.TopIndex += delta;
-        if (state_.TopIndex + state_.VisibleRows >= state_.ActivityCount() ||
+        view_.TopIndex += delta;
+        if (view_.TopIndex + view_.VisibleRows >= survey_.ActivityCount() ||
             value == scroll.maximum()) {
-            state_.TopIndex = lastTop;
+            view_.TopIndex = lastTop;
             scroll.setValue(scroll.maximum());
         }
     } else {
-        state_.TopIndex -= delta;
-        if (state_.TopIndex < 0 || value == scroll.minimum()) {
-            state_.TopIndex = 0;
+        view_.TopIndex -= delta;
+        if (view_.TopIndex < 0 || value == scroll.minimum()) {
+            view_.TopIndex = 0;
             scroll.setValue(scroll.minimum());
         }
     }
     // Taken before the refill, so that a refill given up leaves the next scroll measured from
     // where the statements now stand.
     lastValue_ = scroll.value();
-    for (int r = 0; r < state_.VisibleRows; ++r) {
+    for (int r = 0; r < view_.VisibleRows; ++r) {
         if (!FillRow(r)) {
             return;
         }
@@ -366,10 +365,10 @@ void ChecklistGrid::FocusAnsweredBox(int row) {
 
 void ChecklistGrid::AutoAdvance(int row) {
     QScrollBar& scroll = *w_.Vsc_Scroll;
-    if (state_.GridBusy || scroll.value() == scroll.maximum()) {
+    if (view_.GridBusy || scroll.value() == scroll.maximum()) {
         return;
     }
-    if (!w_.Mnu_VAutoAdvance->isChecked() || row != state_.VisibleRows - 1) {
+    if (!w_.Mnu_VAutoAdvance->isChecked() || row != view_.VisibleRows - 1) {
         return;
     }
     const int next = scroll.value() + (scroll.pageStep() - scroll.singleStep());
@@ -379,23 +378,21 @@ void ChecklistGrid::AutoAdvance(int row) {
         return;
     }
     scroll.setValue(scroll.maximum());
-    const int last = state_.VisibleRows - 1;
-    state_.CurrentColumn = w_.Box(last, ColumnDislike)->isChecked()  ? ColumnDislike
+    const int last = view_.VisibleRows - 1;
+    view_.CurrentColumn = w_.Box(last, ColumnDislike)->isChecked()  ? ColumnDislike
                            : w_.Box(last, ColumnUnsure)->isChecked() ? ColumnUnsure
                                                                      : ColumnLike;
-    state_.CurrentRow = last;
+    view_.CurrentRow = last;
     SetOutlineCaption();
 }
 
 void ChecklistGrid::OnAnswerChanged(int row, int column, bool checked) {
     // Refilling the rows shows stored answers; only a person's change, or clearing, is news.
-    if (!state_.GridBusy) {
-        if (state_.ResultCount != 0) {
-            w_.Mnu_VResults->setEnabled(false);
-            w_.Mnu_FPrintResults->setEnabled(false);
-            state_.ResultCount = 0;
+    if (!view_.GridBusy) {
+        if (survey_.HasResults()) {
+            survey_.ForgetResults();
         }
-        state_.DataChanged = true;
+        survey_.MarkChanged();
     }
     if (!checked) {
         return;
@@ -427,7 +424,7 @@ bool ChecklistGrid::eventFilter(QObject* watched, QEvent* event) {
                 static_cast<QMouseEvent*>(event)->position().toPoint())) {
             const QWidget* focus = QApplication::focusWidget();
             for (int column : {ColumnLike, ColumnDislike, ColumnUnsure}) {
-                ui::kit::SSCheck* box = w_.Box(state_.CurrentRow, column);
+                ui::kit::SSCheck* box = w_.Box(view_.CurrentRow, column);
                 if (focus == box) {
                     box->setChecked(!box->isChecked());
                     break;
@@ -445,8 +442,8 @@ bool ChecklistGrid::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (watched == w_.Vsc_Scroll) {
-        if (type == QEvent::FocusIn && state_.CurrentColumn >= ColumnLike) {
-            w_.Box(state_.CurrentRow, state_.CurrentColumn)->setFocus(Qt::OtherFocusReason);
+        if (type == QEvent::FocusIn && view_.CurrentColumn >= ColumnLike) {
+            w_.Box(view_.CurrentRow, view_.CurrentColumn)->setFocus(Qt::OtherFocusReason);
         }
         return false;
     }

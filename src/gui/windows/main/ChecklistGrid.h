@@ -8,19 +8,33 @@
 class QEvent;
 class QKeyEvent;
 
+#include "core/data/Answer.h"
+
 namespace tessaline {
 
-struct AppState;
 class ErrorReporter;
+class Survey;
 
 namespace ui {
-class MainWindow;
+struct MainWindowControls;
 }
+
+// Where the grid stands over the statements.
+struct GridView {
+    int VisibleRows = 0;
+    int TopIndex = 0;   // statements above the first row
+    int CurrentRow = 0; // 0-based
+    int CurrentColumn = 0;
+    bool GridBusy = false; // rows are being refilled: box changes are not answers
+};
 
 class ChecklistGrid : public QObject {
     Q_OBJECT
 public:
-    ChecklistGrid(ui::MainWindow& window, AppState& state, ErrorReporter& reporter);
+    ChecklistGrid(ui::MainWindowControls& window, Survey& survey, ErrorReporter& reporter);
+
+    GridView& View() { return view_; }
+    const GridView& View() const { return view_; }
 
     // Creates rows 1, 2, ... until the panel is full, then closes the arrangement.
     void CreateGridRows();
@@ -32,8 +46,8 @@ public:
     void ScrollGrid();
     void AutoAdvance(int row);
 
-    // Shows an answer value in a row's boxes.
-    void ShowAnswer(int row, float value);
+    // Shows an answer in a row's boxes.
+    void ShowAnswer(int row, Answer answer);
     // Shows the statements from TopIndex on; rows past the last statement are hidden.
     bool FillCaptions();
     // The scroll range for the loaded statements.
@@ -57,8 +71,9 @@ private:
     bool FillRow(int row);
     void SetOutlineCaption();
 
-    ui::MainWindow& w_;
-    AppState& state_;
+    ui::MainWindowControls& w_;
+    Survey& survey_;
+    GridView view_;
     ErrorReporter& reporter_;
     int lastValue_ = 0;
     int highestRow_ = 0;

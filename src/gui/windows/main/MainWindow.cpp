@@ -1,9 +1,8 @@
 #include "gui/windows/main/MainWindow.h"
 
-#include "core/survey/AppState.h"
 #include "core/data/DataFile.h"
-#include "gui/windows/results/ResultsWindow.h"
-#include "gui/windows/summary/SummaryWindow.h"
+#include "core/services/Paths.h"
+#include "core/survey/Survey.h"
 #include "gui/windows/printing/PrintCommands.h"
 #include "core/services/Busy.h"
 #include "core/services/Help.h"
@@ -18,6 +17,8 @@
 #include "gui/kit/SSPanel.h"
 #include "gui/kit/StatementLabel.h"
 #include "gui/windows/personal/PersonalInfoWindow.h"
+#include "gui/windows/results/ResultsWindow.h"
+#include "gui/windows/summary/SummaryWindow.h"
 #include "gui/kit/Twips.h"
 
 #include <QAction>
@@ -41,10 +42,6 @@ constexpr const char* InstructionsText =
     "'Dislike' column. If you aren't sure whether you would like the activity, mark the "
     "'Unsure' column.";
 
-void SetHelp(QObject* o, int context) {
-    o->setProperty(HelpContextProperty, context);
-}
-
 QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top, int width, int height) {
     auto* label = new QLabel(text, parent);
     SetTwipsGeometry(*label, left, top, width, height);
@@ -53,9 +50,8 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top, int w
 
 } // namespace
 
-MainWindow::MainWindow(AppState& state, WindowServices services,
-                                         MainWindowHooks hooks)
-    : state_(state), services_(services), hooks_(std::move(hooks)) {
+MainWindow::MainWindow(Survey& survey, WindowServices services, MainWindowHooks hooks)
+    : survey_(survey), services_(std::move(services)), hooks_(std::move(hooks)) {
     setObjectName("Interest_Spread_Frm");
     setWindowTitle(QString::fromUtf8(ProductName.data(), ProductName.size()));
     setWindowIcon(ProgramIcon());
@@ -65,190 +61,138 @@ MainWindow::MainWindow(AppState& state, WindowServices services,
                    Qt::WindowCloseButtonHint);
     BuildMenus();
     BuildControls();
-    grid_ = std::make_unique<ChecklistGrid>(*this, state_, services_.reporter);
-    survey_ = std::make_unique<SurveyCommands>(*this, state_, services_, *grid_);
-    summary_ = std::make_unique<SummaryWindow>(*this, state_, services_);
+    NameControls();
+    grid_ = std::make_unique<ChecklistGrid>(c_, survey_, services_.reporter);
+    commands_ = std::make_unique<SurveyCommands>(c_, survey_, services_, *grid_);
+    printing_ = std::make_unique<PrintCommands>(survey_, services_, this,
+                                                [this] { grid_->StoreVisibleAnswers(); });
     ConnectCommands();
+    listener_ = survey_.Listen([this] { UpdateMenus(); });
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    survey_.StopListening(listener_);
+}
+
+int MainWindow::ClientWidth() const {
+    return c_.Client->width();
+}
+
+void MainWindow::UpdateMenus() {
+    c_.Mnu_FSave->setEnabled(!survey_.FileName().empty());
+    const bool results = survey_.HasResults();
+    c_.Mnu_VResults->setEnabled(results);
+    c_.Mnu_FPrintResults->setEnabled(results);
+}
 
 void MainWindow::BuildMenus() {
     QMenuBar* bar = menuBar();
     auto item = [](QMenu* menu, const char* caption, int help) {
         QAction* a = menu->addAction(QString::fromUtf8(caption));
         if (help != 0) {
-            SetHelp(a, help);
+            SetHelp(*a, help);
         }
         return a;
     };
-    Mnu_File = bar->addMenu("&File");
-    SetHelp(Mnu_File->menuAction(), 600);
-    Mnu_FNew = item(Mnu_File, "&New Survey", 605);
-    Mnu_FOpen = item(Mnu_File, "&Open Survey. . .", 610);
-    Mnu_FSave = item(Mnu_File, "&Save Survey", 615);
-    Mnu_FSaveAs = item(Mnu_File, "Save Survey &As. . .", 620);
-    Mnu_FLine1 = Mnu_File->addSeparator();
-    Mnu_FPrint = item(Mnu_File, "&Print Survey", 625);
-    Mnu_FPrintResults = item(Mnu_File, "Prin&t Results", 630);
-    Mnu_FPrintSetup = item(Mnu_File, "P&rint Setup. . .", 635);
-    File_marker = Mnu_File->addSeparator();
-    Mnu_FExit = item(Mnu_File, "E&xit", 640);
+    c_.Mnu_File = bar->addMenu("&File");
+    SetHelp(*c_.Mnu_File->menuAction(), 600);
+    c_.Mnu_FNew = item(c_.Mnu_File, "&New Survey", 605);
+    c_.Mnu_FOpen = item(c_.Mnu_File, "&Open Survey. . .", 610);
+    c_.Mnu_FSave = item(c_.Mnu_File, "&Save Survey", 615);
+    c_.Mnu_FSaveAs = item(c_.Mnu_File, "Save Survey &As. . .", 620);
+    c_.Mnu_FLine1 = c_.Mnu_File->addSeparator();
+    c_.Mnu_FPrint = item(c_.Mnu_File, "&Print Survey", 625);
+    c_.Mnu_FPrintResults = item(c_.Mnu_File, "Prin&t Results", 630);
+    c_.Mnu_FPrintSetup = item(c_.Mnu_File, "P&rint Setup. . .", 635);
+    c_.File_marker = c_.Mnu_File->addSeparator();
+    c_.Mnu_FExit = item(c_.Mnu_File, "E&xit", 640);
     for (QAction* hidden :
-         {Mnu_FOpen, Mnu_FSaveAs, Mnu_FPrint, Mnu_FPrintResults, Mnu_FPrintSetup, File_marker}) {
+         {c_.Mnu_FOpen, c_.Mnu_FSaveAs, c_.Mnu_FPrint, c_.Mnu_FPrintResults, c_.Mnu_FPrintSetup, c_.File_marker}) {
         hidden->setVisible(false);
     }
 
-    Mnu_View = bar->addMenu("&View");
-    SetHelp(Mnu_View->menuAction(), 650);
-    Mnu_VPersonalInfo = item(Mnu_View, "&Personal Information", 655);
-    Mnu_VPersonalInfo->setVisible(false);
-    Mnu_VSummary = item(Mnu_View, "&Summary", 665);
-    Mnu_VResults = item(Mnu_View, "&Results", 660);
-    Mnu_VLine1 = Mnu_View->addSeparator();
-    Mnu_VAutoAdvance = item(Mnu_View, "&Auto Advance ", 670);
-    Mnu_VAutoAdvance->setCheckable(true);
-    Mnu_VAutoAdvance->setChecked(true);
+    c_.Mnu_View = bar->addMenu("&View");
+    SetHelp(*c_.Mnu_View->menuAction(), 650);
+    c_.Mnu_VPersonalInfo = item(c_.Mnu_View, "&Personal Information", 655);
+    c_.Mnu_VPersonalInfo->setVisible(false);
+    c_.Mnu_VSummary = item(c_.Mnu_View, "&Summary", 665);
+    c_.Mnu_VResults = item(c_.Mnu_View, "&Results", 660);
+    c_.Mnu_VLine1 = c_.Mnu_View->addSeparator();
+    c_.Mnu_VAutoAdvance = item(c_.Mnu_View, "&Auto Advance ", 670);
+    c_.Mnu_VAutoAdvance->setCheckable(true);
+    c_.Mnu_VAutoAdvance->setChecked(true);
 
-    Mnu_Help = bar->addMenu("&Help");
-    SetHelp(Mnu_Help->menuAction(), 675);
-    Mnu_HContents = item(Mnu_Help, "&Contents", 680);
-    mnu_HLine1 = Mnu_Help->addSeparator();
-    Mnu_HAbout = item(Mnu_Help, "&About Tessaline", 690);
+    c_.Mnu_Help = bar->addMenu("&Help");
+    SetHelp(*c_.Mnu_Help->menuAction(), 675);
+    c_.Mnu_HContents = item(c_.Mnu_Help, "&Contents", 680);
+    c_.mnu_HLine1 = c_.Mnu_Help->addSeparator();
+    c_.Mnu_HAbout = item(c_.Mnu_Help, "&About Tessaline", 690);
 }
 
 void MainWindow::BuildControls() {
-    Client = new QWidget(this);
-    Client->setObjectName("Client");
-    Client->setAutoFillBackground(true);
-    setCentralWidget(Client);
+    c_.Client = new QWidget(this);
+    c_.Client->setAutoFillBackground(true);
+    setCentralWidget(c_.Client);
 
-    Cmd_Help = new kit::SSCommand(Client);
-    Cmd_Help->setText("&Help");
-    Cmd_Help->setFace(ArtPath("help"));
-    SetTwipsGeometry(*Cmd_Help, 5340, 3360, 1215, 615);
-    SetHelp(Cmd_Help, 240);
+    c_.Cmd_Help = new kit::SSCommand(c_.Client);
+    c_.Cmd_Help->setText("&Help");
+    c_.Cmd_Help->setFace(ArtPath("help"));
+    SetTwipsGeometry(*c_.Cmd_Help, 5340, 3360, 1215, 615);
+    SetHelp(*c_.Cmd_Help, 240);
 
-    Cmd_Summary = new kit::SSCommand(Client);
-    Cmd_Summary->setText("&Summary");
-    Cmd_Summary->setFace(ArtPath("summary"));
-    SetTwipsGeometry(*Cmd_Summary, 4020, 3360, 1215, 615);
-    SetHelp(Cmd_Summary, 270);
+    c_.Cmd_Summary = new kit::SSCommand(c_.Client);
+    c_.Cmd_Summary->setText("&Summary");
+    c_.Cmd_Summary->setFace(ArtPath("summary"));
+    SetTwipsGeometry(*c_.Cmd_Summary, 4020, 3360, 1215, 615);
+    SetHelp(*c_.Cmd_Summary, 270);
 
-    Pnl_Controls = new kit::SSPanel(Client);
-    Pnl_Controls->setObjectName("Pnl_Controls");
-    SetTwipsGeometry(*Pnl_Controls, 960, 990, 8415, 2235);
-    SetHelp(Pnl_Controls, 200);
+    c_.Pnl_Controls = new kit::SSPanel(c_.Client);
+    SetTwipsGeometry(*c_.Pnl_Controls, 960, 990, 8415, 2235);
+    SetHelp(*c_.Pnl_Controls, 200);
 
-    Vsc_Scroll = new QScrollBar(Qt::Vertical, Pnl_Controls);
-    SetTwipsGeometry(*Vsc_Scroll, 8160, 0, 255, 4695);
-    Vsc_Scroll->setPageStep(5);
+    c_.Vsc_Scroll = new QScrollBar(Qt::Vertical, c_.Pnl_Controls);
+    SetTwipsGeometry(*c_.Vsc_Scroll, 8160, 0, 255, 4695);
+    c_.Vsc_Scroll->setPageStep(5);
     // Not a tab stop; a click gives it the focus, which it hands straight back to the grid.
-    Vsc_Scroll->setFocusPolicy(Qt::ClickFocus);
-    Vsc_Scroll->setAccessibleName("Statements");
-    SetHelp(Vsc_Scroll, 25);
+    c_.Vsc_Scroll->setFocusPolicy(Qt::ClickFocus);
+    c_.Vsc_Scroll->setAccessibleName("Statements");
+    SetHelp(*c_.Vsc_Scroll, 25);
 
-    Pnl_Highlight = new kit::SSPanel(Pnl_Controls);
+    c_.Pnl_Highlight = new kit::SSPanel(c_.Pnl_Controls);
     // A navy frame round the current box, plain to see against the grey.
-    Pnl_Highlight->setBevelOuter(kit::SSPanel::Bevel::None);
-    SetFill(*Pnl_Highlight, QColor(0, 0, 128));
-    SetTwipsGeometry(*Pnl_Highlight, 5610, 50, 255, 255);
-    SetHelp(Pnl_Highlight, 25);
+    c_.Pnl_Highlight->setBevelOuter(kit::SSPanel::Bevel::None);
+    SetFill(*c_.Pnl_Highlight, QColor(0, 0, 128));
+    SetTwipsGeometry(*c_.Pnl_Highlight, 5610, 50, 255, 255);
+    SetHelp(*c_.Pnl_Highlight, 25);
 
-    Pnl_OutLine = new kit::SSPanel(Pnl_Controls);
-    Pnl_OutLine->setBevelOuter(kit::SSPanel::Bevel::Raised);
-    Pnl_OutLine->setBevelInner(kit::SSPanel::Bevel::None);
+    c_.Pnl_OutLine = new kit::SSPanel(c_.Pnl_Controls);
+    c_.Pnl_OutLine->setBevelOuter(kit::SSPanel::Bevel::Raised);
+    c_.Pnl_OutLine->setBevelInner(kit::SSPanel::Bevel::None);
     // The row's own label shows the statement; the caption names the current row for screen
     // readers and is drawn in the band's colour.
-    SetFill(*Pnl_OutLine, QColor(232, 232, 232));
-    SetTextColour(*Pnl_OutLine, QColor(232, 232, 232));
-    SetTwipsGeometry(*Pnl_OutLine, 120, 30, 7965, 300);
-    SetHelp(Pnl_OutLine, 200);
+    SetFill(*c_.Pnl_OutLine, QColor(232, 232, 232));
+    SetTextColour(*c_.Pnl_OutLine, QColor(232, 232, 232));
+    SetTwipsGeometry(*c_.Pnl_OutLine, 120, 30, 7965, 300);
+    SetHelp(*c_.Pnl_OutLine, 200);
 
-    Lbl_Header = MakeLabel(Client, "Statements", 990, 780, 975, 225);
-    Lbl_Unsure = MakeLabel(Client, "Unsure", 7320, 810, 615, 195);
-    Lbl_Dislike = MakeLabel(Client, "Dislike", 8250, 810, 615, 195);
-    Lbl_Like = MakeLabel(Client, "Like", 6480, 810, 495, 195);
-    for (QLabel* title : {Lbl_Like, Lbl_Unsure, Lbl_Dislike}) {
+    c_.Lbl_Header = MakeLabel(c_.Client, "Statements", 990, 780, 975, 225);
+    c_.Lbl_Unsure = MakeLabel(c_.Client, "Unsure", 7320, 810, 615, 195);
+    c_.Lbl_Dislike = MakeLabel(c_.Client, "Dislike", 8250, 810, 615, 195);
+    c_.Lbl_Like = MakeLabel(c_.Client, "Like", 6480, 810, 495, 195);
+    for (QLabel* title : {c_.Lbl_Like, c_.Lbl_Unsure, c_.Lbl_Dislike}) {
         title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     }
-    Lbl_Instructions = MakeLabel(Client, InstructionsText, 960, 120, 8415, 600);
-    Lbl_Instructions->setWordWrap(true);
-    Lbl_Instructions->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    SetTextColour(*Lbl_Instructions, QColor(0, 0, 255));
+    c_.Lbl_Instructions = MakeLabel(c_.Client, InstructionsText, 960, 120, 8415, 600);
+    c_.Lbl_Instructions->setWordWrap(true);
+    c_.Lbl_Instructions->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    SetTextColour(*c_.Lbl_Instructions, QColor(0, 0, 255));
 
     // Row 0; the grid copies it for every further row.
-    AddRowControls();
-    Lbl_Questions[0]->setText("Label1");
-    for (QWidget* w : std::initializer_list<QWidget*>{Lbl_Questions[0], Chk_Like[0], Chk_Unsure[0],
-                                                      Chk_Dislike[0], Line1[0], Lbl_MouseTrap[0]}) {
+    c_.AddRowControls();
+    c_.Lbl_Questions[0]->setText("Label1");
+    for (QWidget* w : std::initializer_list<QWidget*>{c_.Lbl_Questions[0], c_.Chk_Like[0], c_.Chk_Unsure[0],
+                                                      c_.Chk_Dislike[0], c_.Line1[0], c_.Lbl_MouseTrap[0]}) {
         w->setVisible(true);
-    }
-}
-
-void MainWindow::AddRowControls() {
-    const bool first = Chk_Like.empty();
-    // Row 0 has its own place; the others copy it.
-    auto like = [&](const QWidget* first, QWidget& w, int left, int top, int width, int height) {
-        if (first == nullptr) {
-            SetTwipsGeometry(w, left, top, width, height);
-            w.setVisible(false);
-        } else {
-            PlaceLike(*first, w);
-        }
-    };
-
-    auto* question = new kit::StatementLabel(Pnl_Controls);
-    like(first ? nullptr : Lbl_Questions[0], *question, 180, 60, 5295, 195);
-    Lbl_Questions.push_back(question);
-
-    auto box = [&](std::vector<kit::SSCheck*>& column, int left) {
-        auto* check = new kit::SSCheck(Pnl_Controls);
-        like(first ? nullptr : column[0], *check, left, 80, 200, 195);
-        SetHelp(check, 200);
-        column.push_back(check);
-    };
-    box(Chk_Like, 5640);
-    box(Chk_Unsure, 6600);
-    box(Chk_Dislike, 7560);
-
-    auto* line = new QFrame(Pnl_Controls);
-    line->setAutoFillBackground(true);
-    QPalette grey = line->palette();
-    grey.setColor(QPalette::Window, QColor(128, 128, 128));
-    line->setPalette(grey);
-    like(first ? nullptr : Line1[0], *line, 0, 345, 8160, 15);
-    Line1.push_back(line);
-
-    auto* trap = new QLabel(Pnl_Controls);
-    like(first ? nullptr : Lbl_MouseTrap[0], *trap, 5400, 30, 2655, 295);
-    Lbl_MouseTrap.push_back(trap);
-}
-
-void MainWindow::RemoveRowControls() {
-    auto trim = [](auto& controls) {
-        while (controls.size() > 1) {
-            delete controls.back();
-            controls.pop_back();
-        }
-    };
-    trim(Lbl_Questions);
-    trim(Chk_Like);
-    trim(Chk_Unsure);
-    trim(Chk_Dislike);
-    trim(Line1);
-    trim(Lbl_MouseTrap);
-}
-
-kit::SSCheck* MainWindow::Box(int row, int column) const {
-    const std::size_t r = static_cast<std::size_t>(row);
-    switch (column) {
-    case ColumnUnsure:
-        return Chk_Unsure.at(r);
-    case ColumnDislike:
-        return Chk_Dislike.at(r);
-    default:
-        return Chk_Like.at(r);
     }
 }
 
@@ -258,73 +202,58 @@ QSize MainWindow::ExpectedClientSize() const {
     return {area.width(), area.height() - menuBar()->sizeHint().height()};
 }
 
-int MainWindow::ScreenWidthTwips() const {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return PixelsToTwips(screen != nullptr ? screen->geometry().width() : 1024);
-}
-
 void MainWindow::ArrangeControls(int clientWidth, int clientHeight) {
-    const QRect instructions = TwipsGeometry(*Lbl_Instructions);
-    SetTwipsGeometry(*Lbl_Instructions, 240, instructions.y(), clientWidth - 480,
+    const QRect instructions = TwipsGeometry(*c_.Lbl_Instructions);
+    SetTwipsGeometry(*c_.Lbl_Instructions, 240, instructions.y(), clientWidth - 480,
                      instructions.height());
     const int titlesTop = instructions.y() + instructions.height() + 120;
-    for (QLabel* title : {Lbl_Header, Lbl_Dislike, Lbl_Unsure, Lbl_Like}) {
+    for (QLabel* title : {c_.Lbl_Header, c_.Lbl_Dislike, c_.Lbl_Unsure, c_.Lbl_Like}) {
         SetTwipsTop(*title, titlesTop);
     }
-    const QRect header = TwipsGeometry(*Lbl_Header);
+    const QRect header = TwipsGeometry(*c_.Lbl_Header);
     const int panelWidth = clientWidth - 480;
     const int panelHeight = clientHeight - instructions.height() - header.height() -
-                            TwipsGeometry(*Cmd_Summary).height() - 800;
-    SetTwipsGeometry(*Pnl_Controls, 240, header.y() + header.height(), panelWidth, panelHeight);
-    const QRect panel = TwipsGeometry(*Pnl_Controls);
+                            TwipsGeometry(*c_.Cmd_Summary).height() - 800;
+    SetTwipsGeometry(*c_.Pnl_Controls, 240, header.y() + header.height(), panelWidth, panelHeight);
+    const QRect panel = TwipsGeometry(*c_.Pnl_Controls);
 
-    const int scrollWidth = TwipsGeometry(*Vsc_Scroll).width();
-    SetTwipsGeometry(*Vsc_Scroll, panel.width() - scrollWidth, 0, scrollWidth, panel.height());
-    const int scrollLeft = TwipsGeometry(*Vsc_Scroll).x();
-    SetTwipsLeft(*Lbl_Header, panel.x());
+    const int scrollWidth = TwipsGeometry(*c_.Vsc_Scroll).width();
+    SetTwipsGeometry(*c_.Vsc_Scroll, panel.width() - scrollWidth, 0, scrollWidth, panel.height());
+    const int scrollLeft = TwipsGeometry(*c_.Vsc_Scroll).x();
+    SetTwipsLeft(*c_.Lbl_Header, panel.x());
 
-    const int dislikeWidth = TwipsGeometry(*Lbl_Dislike).width();
-    const int unsureWidth = TwipsGeometry(*Lbl_Unsure).width();
-    const int likeWidth = TwipsGeometry(*Lbl_Like).width();
-    SetTwipsLeft(*Lbl_Dislike, panel.x() + panel.width() - scrollWidth - dislikeWidth - 240);
-    SetTwipsLeft(*Lbl_Unsure, TwipsGeometry(*Lbl_Dislike).x() - unsureWidth - 240);
-    SetTwipsLeft(*Lbl_Like, TwipsGeometry(*Lbl_Unsure).x() - likeWidth - 240);
+    const int dislikeWidth = TwipsGeometry(*c_.Lbl_Dislike).width();
+    const int unsureWidth = TwipsGeometry(*c_.Lbl_Unsure).width();
+    const int likeWidth = TwipsGeometry(*c_.Lbl_Like).width();
+    SetTwipsLeft(*c_.Lbl_Dislike, panel.x() + panel.width() - scrollWidth - dislikeWidth - 240);
+    SetTwipsLeft(*c_.Lbl_Unsure, TwipsGeometry(*c_.Lbl_Dislike).x() - unsureWidth - 240);
+    SetTwipsLeft(*c_.Lbl_Like, TwipsGeometry(*c_.Lbl_Unsure).x() - likeWidth - 240);
 
-    SetTwipsTop(*Pnl_OutLine, 20);
-    const QRect outline = TwipsGeometry(*Pnl_OutLine);
-    const int boxWidth = TwipsGeometry(*Chk_Dislike[0]).width();
-    const int boxHeight = TwipsGeometry(*Chk_Dislike[0]).height();
+    SetTwipsTop(*c_.Pnl_OutLine, 20);
+    const QRect outline = TwipsGeometry(*c_.Pnl_OutLine);
+    const int boxWidth = TwipsGeometry(*c_.Chk_Dislike[0]).width();
+    const int boxHeight = TwipsGeometry(*c_.Chk_Dislike[0]).height();
     const int boxTop = outline.y() + (outline.height() - boxHeight) / 2;
-    SetTwipsTop(*Chk_Dislike[0], boxTop);
-    SetTwipsTop(*Chk_Unsure[0], boxTop);
-    SetTwipsTop(*Chk_Like[0], boxTop);
-    SetTwipsTop(*Lbl_Questions[0], boxTop + 10);
+    SetTwipsTop(*c_.Chk_Dislike[0], boxTop);
+    SetTwipsTop(*c_.Chk_Unsure[0], boxTop);
+    SetTwipsTop(*c_.Chk_Like[0], boxTop);
+    SetTwipsTop(*c_.Lbl_Questions[0], boxTop + 10);
 
-    SetTwipsLeft(*Chk_Dislike[0], scrollLeft - 240 - dislikeWidth + (dislikeWidth - boxWidth) / 2);
-    SetTwipsLeft(*Chk_Unsure[0],
+    SetTwipsLeft(*c_.Chk_Dislike[0], scrollLeft - 240 - dislikeWidth + (dislikeWidth - boxWidth) / 2);
+    SetTwipsLeft(*c_.Chk_Unsure[0],
                  scrollLeft - dislikeWidth - 480 - unsureWidth + (unsureWidth - boxWidth) / 2);
-    SetTwipsLeft(*Chk_Like[0], scrollLeft - dislikeWidth - unsureWidth - 720 - likeWidth +
+    SetTwipsLeft(*c_.Chk_Like[0], scrollLeft - dislikeWidth - unsureWidth - 720 - likeWidth +
                                    (likeWidth - boxWidth) / 2);
 
-    const QRect question = TwipsGeometry(*Lbl_Questions[0]);
-    SetTwipsGeometry(*Lbl_Questions[0], 120, question.y(), TwipsGeometry(*Chk_Like[0]).x() - 300,
+    const QRect question = TwipsGeometry(*c_.Lbl_Questions[0]);
+    SetTwipsGeometry(*c_.Lbl_Questions[0], 120, question.y(), TwipsGeometry(*c_.Chk_Like[0]).x() - 300,
                      question.height());
-    SetTwipsGeometry(*Pnl_OutLine, 120, outline.y(), scrollLeft - 120 - 120, outline.height());
-    const QRect trap = TwipsGeometry(*Lbl_MouseTrap[0]);
-    SetTwipsLeft(*Lbl_MouseTrap[0], TwipsGeometry(*Pnl_OutLine).width() - trap.width() +
-                                        TwipsGeometry(*Pnl_OutLine).x());
-    const QRect line = TwipsGeometry(*Line1[0]);
-    SetTwipsGeometry(*Line1[0], 0, line.y(), scrollLeft, line.height());
-}
-
-void MainWindow::ArrangeButtons() {
-    const QRect panel = TwipsGeometry(*Pnl_Controls);
-    const int top = panel.y() + panel.height() + 120;
-    SetTwipsTop(*Cmd_Summary, top);
-    SetTwipsTop(*Cmd_Help, top);
-    const int summaryWidth = TwipsGeometry(*Cmd_Summary).width();
-    SetTwipsLeft(*Cmd_Summary, ScreenWidthTwips() / 2 - summaryWidth);
-    SetTwipsLeft(*Cmd_Help, TwipsGeometry(*Cmd_Summary).x() + summaryWidth + 240);
+    SetTwipsGeometry(*c_.Pnl_OutLine, 120, outline.y(), scrollLeft - 120 - 120, outline.height());
+    const QRect trap = TwipsGeometry(*c_.Lbl_MouseTrap[0]);
+    SetTwipsLeft(*c_.Lbl_MouseTrap[0], TwipsGeometry(*c_.Pnl_OutLine).width() - trap.width() +
+                                        TwipsGeometry(*c_.Pnl_OutLine).x());
+    const QRect line = TwipsGeometry(*c_.Line1[0]);
+    SetTwipsGeometry(*c_.Line1[0], 0, line.y(), scrollLeft, line.height());
 }
 
 bool MainWindow::Load() {
@@ -338,34 +267,34 @@ bool MainWindow::Load() {
     ArrangeControls(PixelsToTwips(client.width()), PixelsToTwips(client.height()));
     grid_->CreateGridRows();
 
-    const std::string dataPath = state_.AppDirectoryPath + std::string(DataFileName);
-    if (!LoadDataFile(services_.reporter, dataPath, state_.Data)) {
+    DataFileContents data;
+    if (!LoadDataFile(services_.reporter, services_.programFolder + std::string(DataFileName),
+                      data)) {
         return false;
     }
+    survey_.Load(std::move(data));
     grid_->FillCaptions();
     grid_->SetScrollRange();
 
-    for (QAction* shown : {Mnu_FPrint, Mnu_FPrintResults, Mnu_FPrintSetup, Mnu_FLine1,
-                           Mnu_VPersonalInfo, Mnu_FSaveAs, Mnu_FOpen}) {
+    for (QAction* shown : {c_.Mnu_FPrint, c_.Mnu_FPrintResults, c_.Mnu_FPrintSetup, c_.Mnu_FLine1,
+                           c_.Mnu_VPersonalInfo, c_.Mnu_FSaveAs, c_.Mnu_FOpen}) {
         shown->setVisible(true);
     }
-    Mnu_FSave->setEnabled(false);
-    Pnl_OutLine->show();
-    Mnu_FPrintResults->setEnabled(false);
-    Mnu_VResults->setEnabled(false);
-    Pnl_OutLine->setCaption(Lbl_Questions[0]->text());
-    Pnl_OutLine->lower();
-    Chk_Like[0]->setFocus(Qt::OtherFocusReason);
+    UpdateMenus();
+    c_.Pnl_OutLine->show();
+    c_.Pnl_OutLine->setCaption(c_.Lbl_Questions[0]->text());
+    c_.Pnl_OutLine->lower();
+    c_.Chk_Like[0]->setFocus(Qt::OtherFocusReason);
     grid_->MoveHighlight(0, ColumnLike);
-    state_.CurrentColumn = ColumnLike;
-    state_.CurrentRow = 0;
-    state_.TopIndex = 0;
+    grid_->View().CurrentColumn = ColumnLike;
+    grid_->View().CurrentRow = 0;
+    grid_->View().TopIndex = 0;
     return true;
 }
 
 void MainWindow::FitToShownClientArea() {
-    const QSize client = Client->size();
-    if (!state_.StartingUp || client == arrangedFor_ || client.isEmpty()) {
+    const QSize client = c_.Client->size();
+    if (!startingUp_ || client == arrangedFor_ || client.isEmpty()) {
         return;
     }
     arrangedFor_ = client;
@@ -374,42 +303,89 @@ void MainWindow::FitToShownClientArea() {
     grid_->CreateGridRows();
     grid_->FillCaptions();
     grid_->SetScrollRange();
-    state_.CurrentColumn = 0;
-    Chk_Like[0]->setFocus(Qt::OtherFocusReason);
+    grid_->View().CurrentColumn = 0;
+    c_.Chk_Like[0]->setFocus(Qt::OtherFocusReason);
     grid_->MoveHighlight(0, ColumnLike);
 }
 
+void MainWindow::NameControls() {
+    const std::pair<QObject*, const char*> named[] = {
+        {c_.Mnu_File, "Mnu_File"},
+        {c_.Mnu_FNew, "Mnu_FNew"},
+        {c_.Mnu_FOpen, "Mnu_FOpen"},
+        {c_.Mnu_FSave, "Mnu_FSave"},
+        {c_.Mnu_FSaveAs, "Mnu_FSaveAs"},
+        {c_.Mnu_FLine1, "Mnu_FLine1"},
+        {c_.Mnu_FPrint, "Mnu_FPrint"},
+        {c_.Mnu_FPrintResults, "Mnu_FPrintResults"},
+        {c_.Mnu_FPrintSetup, "Mnu_FPrintSetup"},
+        {c_.File_marker, "File_marker"},
+        {c_.Mnu_FExit, "Mnu_FExit"},
+        {c_.Mnu_View, "Mnu_View"},
+        {c_.Mnu_VPersonalInfo, "Mnu_VPersonalInfo"},
+        {c_.Mnu_VSummary, "Mnu_VSummary"},
+        {c_.Mnu_VResults, "Mnu_VResults"},
+        {c_.Mnu_VLine1, "Mnu_VLine1"},
+        {c_.Mnu_VAutoAdvance, "Mnu_VAutoAdvance"},
+        {c_.Mnu_Help, "Mnu_Help"},
+        {c_.Mnu_HContents, "Mnu_HContents"},
+        {c_.mnu_HLine1, "mnu_HLine1"},
+        {c_.Mnu_HAbout, "Mnu_HAbout"},
+        {c_.Client, "Client"},
+        {c_.Lbl_Instructions, "Lbl_Instructions"},
+        {c_.Lbl_Header, "Lbl_Header"},
+        {c_.Lbl_Like, "Lbl_Like"},
+        {c_.Lbl_Unsure, "Lbl_Unsure"},
+        {c_.Lbl_Dislike, "Lbl_Dislike"},
+        {c_.Pnl_Controls, "Pnl_Controls"},
+        {c_.Vsc_Scroll, "Vsc_Scroll"},
+        {c_.Pnl_Highlight, "Pnl_Highlight"},
+        {c_.Pnl_OutLine, "Pnl_OutLine"},
+        {c_.Cmd_Summary, "Cmd_Summary"},
+        {c_.Cmd_Help, "Cmd_Help"},
+    };
+    for (const auto& [control, name] : named) {
+        SetControlName(*control, name);
+    }
+}
+
 void MainWindow::ConnectCommands() {
-    connect(Mnu_FNew, &QAction::triggered, this, [this] { survey_->CmdNewSurvey(); });
-    connect(Mnu_FOpen, &QAction::triggered, this, [this] { survey_->CmdOpenSurvey(); });
-    connect(Mnu_FSave, &QAction::triggered, this, [this] { survey_->CmdSaveSurvey(); });
-    connect(Mnu_FSaveAs, &QAction::triggered, this, [this] { survey_->CmdSaveSurveyAs(); });
-    printing_ = std::make_unique<PrintCommands>(*this, state_, services_);
-    connect(Mnu_FPrint, &QAction::triggered, this, [this] { printing_->PrintSurvey(); });
-    connect(Mnu_FPrintResults, &QAction::triggered, this, [this] { printing_->PrintResults(); });
-    connect(Mnu_FPrintSetup, &QAction::triggered, this, [this] { printing_->PrinterSetup(); });
-    connect(Mnu_FExit, &QAction::triggered, this, [this] { close(); });
-    connect(Mnu_VPersonalInfo, &QAction::triggered, this, [this] { ShowPersonalInfo(); });
-    auto summary = [this] { summary_->ShowSummary(); };
-    connect(Mnu_VSummary, &QAction::triggered, this, summary);
-    connect(Cmd_Summary, &QAbstractButton::clicked, this, summary);
-    connect(Mnu_VResults, &QAction::triggered, this, [this] {
-        if (state_.ResultCount > 0) {
-            ShowResultsWindow(*this, state_, services_, this);
-        } else {
-            Mnu_FPrintResults->setEnabled(false);
-            Mnu_VResults->setEnabled(false);
-        }
-    });
-    connect(Mnu_HContents, &QAction::triggered, this,
+    connect(c_.Mnu_FNew, &QAction::triggered, this, [this] { commands_->CmdNewSurvey(); });
+    connect(c_.Mnu_FOpen, &QAction::triggered, this, [this] { commands_->CmdOpenSurvey(); });
+    connect(c_.Mnu_FSave, &QAction::triggered, this, [this] { commands_->CmdSaveSurvey(); });
+    connect(c_.Mnu_FSaveAs, &QAction::triggered, this, [this] { commands_->CmdSaveSurveyAs(); });
+    connect(c_.Mnu_FPrint, &QAction::triggered, this, [this] { printing_->PrintSurvey(); });
+    connect(c_.Mnu_FPrintResults, &QAction::triggered, this, [this] { printing_->PrintResults(); });
+    connect(c_.Mnu_FPrintSetup, &QAction::triggered, this, [this] { printing_->PrinterSetup(); });
+    connect(c_.Mnu_FExit, &QAction::triggered, this, [this] { close(); });
+    connect(c_.Mnu_VPersonalInfo, &QAction::triggered, this, [this] { ShowPersonalInfo(); });
+    auto summary = [this] { ShowSummary(); };
+    connect(c_.Mnu_VSummary, &QAction::triggered, this, summary);
+    connect(c_.Cmd_Summary, &QAbstractButton::clicked, this, summary);
+    connect(c_.Mnu_VResults, &QAction::triggered, this, [this] { ShowResults(); });
+    connect(c_.Mnu_HContents, &QAction::triggered, this,
             [this] { services_.help.ShowHelpContents(); });
-    connect(Mnu_HAbout, &QAction::triggered, this, [this] { ShowAbout(); });
-    connect(Cmd_Help, &QAbstractButton::clicked, this,
+    connect(c_.Mnu_HAbout, &QAction::triggered, this, [this] { ShowAbout(); });
+    connect(c_.Cmd_Help, &QAbstractButton::clicked, this,
             [this] { services_.help.ShowHelpTopic(240); });
 }
 
+void MainWindow::ShowSummary() {
+    grid_->StoreVisibleAnswers();
+    SummaryWindow::ShowSummary(survey_, services_, hooks_.ShowJobInformation, this);
+    update();
+}
+
+void MainWindow::ShowResults() {
+    if (survey_.HasResults()) {
+        ResultsWindow::ShowResults(survey_, services_, hooks_.ShowJobInformation, this);
+    } else {
+        UpdateMenus();
+    }
+}
+
 void MainWindow::ShowPersonalInfo() {
-    PersonalInfoWindow dialog(state_, services_.help, this);
+    PersonalInfoWindow dialog(survey_, services_.help, this);
     dialog.exec();
     update();
 }
@@ -420,7 +396,7 @@ void MainWindow::ShowAbout() {
 }
 
 void MainWindow::KeepMaximised() {
-    if (state_.StartingUp) {
+    if (startingUp_) {
         return;
     }
     const Qt::WindowStates s = windowState();
@@ -450,7 +426,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    if (!survey_->ConfirmSaveChanges()) {
+    if (!commands_->ConfirmSaveChanges()) {
         event->ignore();
         return;
     }

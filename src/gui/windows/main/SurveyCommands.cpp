@@ -1,13 +1,13 @@
 #include "gui/windows/main/SurveyCommands.h"
 
-#include "core/survey/AppState.h"
 #include "core/data/SurveyFile.h"
 #include "core/services/FileDialogs.h"
 #include "core/services/Messages.h"
 #include "core/services/Paths.h"
-#include "core/survey/Answers.h"
+#include "core/survey/Survey.h"
 #include "gui/windows/main/ChecklistGrid.h"
-#include "gui/windows/main/MainWindow.h"
+#include "gui/windows/main/MainWindowControls.h"
+#include "gui/services/WindowServices.h"
 #include "gui/kit/SSCheck.h"
 
 #include <QAction>
@@ -56,25 +56,19 @@ FileDialogRequest SaveSurveyRequest(const std::string& fileName) {
     return SurveyRequest(fileName, true);
 }
 
-SurveyCommands::SurveyCommands(ui::MainWindow& window, AppState& state,
+SurveyCommands::SurveyCommands(ui::MainWindowControls& window, Survey& survey,
                                WindowServices& services, ChecklistGrid& grid)
-    : w_(window), state_(state), services_(services), grid_(grid) {}
-
-void SurveyCommands::ForgetResults() {
-    state_.ResultCount = 0;
-    w_.Mnu_FPrintResults->setEnabled(false);
-    w_.Mnu_VResults->setEnabled(false);
-}
+    : w_(window), survey_(survey), services_(services), grid_(grid) {}
 
 bool SurveyCommands::ConfirmSaveChanges() {
-    if (!state_.DataChanged) {
+    if (!survey_.Changed()) {
         return true;
     }
     const std::int16_t answer =
         services_.messages.AskMessage(SaveChangesText, Mb::IconQuestion + Mb::YesNoCancel, "");
     if (answer == MbResult::Yes) {
-        if (!state_.SurveyFileName.empty()) {
-            return SaveSurvey(state_.SurveyFileName);
+        if (!survey_.FileName().empty()) {
+            return SaveSurvey(survey_.FileName());
         }
         std::string fileName;
         return AskSaveFileName(fileName) && SaveSurvey(fileName);
@@ -84,20 +78,20 @@ bool SurveyCommands::ConfirmSaveChanges() {
 
 bool SurveyCommands::NewSurvey() {
     w_.Vsc_Scroll->setValue(w_.Vsc_Scroll->minimum());
-    ClearAnswers(state_.Activities());
-    for (int r = 0; r < state_.VisibleRows; ++r) {
+    survey_.ClearAnswers();
+    GridView& view = grid_.View();
+    for (int r = 0; r < view.VisibleRows; ++r) {
         for (int column : {ColumnDislike, ColumnUnsure, ColumnLike}) {
             w_.Box(r, column)->setChecked(false);
         }
     }
     w_.Box(0, ColumnLike)->setFocus(Qt::OtherFocusReason);
     grid_.MoveHighlight(0, ColumnLike);
-    state_.DataChanged = false;
-    state_.SurveyFileName.clear();
-    w_.Mnu_FSave->setEnabled(false);
-    state_.CurrentRow = 0;
-    state_.TopIndex = 0;
-    ForgetResults();
+    survey_.MarkUnchanged();
+    survey_.SetFileName({});
+    view.CurrentRow = 0;
+    view.TopIndex = 0;
+    survey_.ForgetResults();
     return true;
 }
 
@@ -111,14 +105,15 @@ bool SurveyCommands::OpenSurvey(std::string fileName) {
         return false;
     }
     // A file cut short cannot be trusted any more than one of another length.
-    const bool fits = contents.AnswerCount == state_.ActivityCount() && !contents.EndedEarly &&
+    const bool fits = contents.AnswerCount == survey_.ActivityCount() && !contents.EndedEarly &&
                       !contents.NegativeLength;
+    GridView& view = grid_.View();
     if (fits) {
-        ApplyAnswerCodes(state_.Activities(), contents.Codes);
-        state_.PersonalInfo = contents.PersonalInfo;
-        state_.GridBusy = true;
-        for (int r = 0; r < state_.VisibleRows && r < state_.ActivityCount(); ++r) {
-            grid_.ShowAnswer(r, AnswerOf(state_.Activity(r + 1)));
+        survey_.ApplyAnswerCodes(contents.Codes);
+        survey_.SetPersonalInfo(contents.PersonalInfo);
+        view.GridBusy = true;
+        for (int r = 0; r < view.VisibleRows && r < survey_.ActivityCount(); ++r) {
+            grid_.ShowAnswer(r, survey_.AnswerOf(r + 1));
         }
         grid_.FocusAnsweredBox(0);
     } else {
@@ -126,27 +121,25 @@ bool SurveyCommands::OpenSurvey(std::string fileName) {
         grid_.MoveHighlight(0, ColumnLike);
         NewSurvey();
     }
-    state_.DataChanged = false;
-    state_.SurveyFileName = fileName;
-    state_.CurrentRow = 0;
-    state_.TopIndex = 0;
-    ForgetResults();
-    state_.GridBusy = false;
-    if (!fileName.empty()) {
-        w_.Mnu_FSave->setEnabled(true);
-    }
+    survey_.MarkUnchanged();
+    survey_.SetFileName(fileName);
+    view.CurrentRow = 0;
+    view.TopIndex = 0;
+    survey_.ForgetResults();
+    view.GridBusy = false;
     return true;
 }
 
 bool SurveyCommands::SaveSurvey(const std::string& fileName) {
     grid_.StoreVisibleAnswers();
-    const std::vector<std::int16_t> codes = AnswerCodes(state_.Activities());
-    if (!RunWithRetry(services_.reporter,
-                      [&] { return WriteSurveyFile(fileName, codes, state_.PersonalInfo); })) {
+    const std::vector<std::int16_t> codes = survey_.AnswerCodes();
+    if (!RunWithRetry(services_.reporter, [&] {
+            return WriteSurveyFile(fileName, codes, survey_.PersonalInfo());
+        })) {
         return false;
     }
-    state_.DataChanged = false;
-    state_.SurveyFileName = fileName;
+    survey_.MarkUnchanged();
+    survey_.SetFileName(fileName);
     return true;
 }
 
@@ -173,7 +166,7 @@ bool SurveyCommands::AskFileName(bool save, std::string& fileName) {
         return false;
     }
     fileName = chosen;
-    w_.update();
+    w_.Client->update();
     return !fileName.empty();
 }
 
@@ -190,8 +183,8 @@ void SurveyCommands::CmdOpenSurvey() {
 }
 
 void SurveyCommands::CmdSaveSurvey() {
-    if (!state_.SurveyFileName.empty()) {
-        SaveSurvey(state_.SurveyFileName);
+    if (!survey_.FileName().empty()) {
+        SaveSurvey(survey_.FileName());
     } else {
         CmdSaveSurveyAs();
     }
@@ -199,8 +192,8 @@ void SurveyCommands::CmdSaveSurvey() {
 
 void SurveyCommands::CmdSaveSurveyAs() {
     std::string fileName;
-    if (AskSaveFileName(fileName) && SaveSurvey(fileName)) {
-        w_.Mnu_FSave->setEnabled(true);
+    if (AskSaveFileName(fileName)) {
+        SaveSurvey(fileName);
     }
 }
 

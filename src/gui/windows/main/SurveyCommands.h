@@ -5,13 +5,13 @@
 
 namespace tessaline {
 
-struct AppState;
+class Survey;
 struct WindowServices;
 class ChecklistGrid;
 struct FileDialogRequest;
 
 namespace ui {
-class MainWindow;
+struct MainWindowControls;
 }
 
 inline constexpr const char* SurveyFilter = "Tessaline (.ITC)|*.ITC";
@@ -21,7 +21,7 @@ FileDialogRequest SaveSurveyRequest(const std::string& fileName);
 
 class SurveyCommands {
 public:
-    SurveyCommands(ui::MainWindow& window, AppState& state, WindowServices& services,
+    SurveyCommands(ui::MainWindowControls& window, Survey& survey, WindowServices& services,
                    ChecklistGrid& grid);
 
     bool NewSurvey();
@@ -39,11 +39,10 @@ public:
     void CmdSaveSurveyAs();
 
 private:
-    void ForgetResults();
     bool AskFileName(bool save, std::string& fileName);
 
-    ui::MainWindow& w_;
-    AppState& state_;
+    ui::MainWindowControls& w_;
+    Survey& survey_;
     WindowServices& services_;
     ChecklistGrid& grid_;
 };

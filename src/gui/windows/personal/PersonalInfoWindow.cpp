@@ -1,6 +1,7 @@
 #include "gui/windows/personal/PersonalInfoWindow.h"
 
-#include "core/survey/AppState.h"
+#include "core/survey/Survey.h"
+#include "gui/kit/Controls.h"
 #include "core/services/Help.h"
 #include "gui/services/Placement.h"
 #include "gui/kit/Art.h"
@@ -50,19 +51,19 @@ private:
 
 } // namespace
 
-PersonalInfoWindow::PersonalInfoWindow(AppState& state, Help& help, QWidget* parent)
-    : QDialog(parent), state_(state), help_(help) {
+PersonalInfoWindow::PersonalInfoWindow(Survey& survey, Help& help, QWidget* parent)
+    : QDialog(parent), survey_(survey), help_(help) {
     setObjectName("PersonalInfo_Frm");
     setWindowTitle("Personal Information");
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setWindowModality(Qt::WindowModal);
     Build();
-    FitFormToControl(*this, *Panel3D1);
+    FitFormToControl(*this, *c_.Panel3D1);
     CenterForm(*this);
-    Txt_NameAndAddress->setPlainText(FromStored(state_.PersonalInfo[0]));
-    for (std::size_t i = 0; i < Txt_OtherInformation.size(); ++i) {
-        Txt_OtherInformation[i]->setText(QString::fromStdString(state_.PersonalInfo[i + 1]));
+    c_.Txt_NameAndAddress->setPlainText(FromStored(survey_.PersonalInfo()[0]));
+    for (std::size_t i = 0; i < c_.Txt_OtherInformation.size(); ++i) {
+        c_.Txt_OtherInformation[i]->setText(QString::fromStdString(survey_.PersonalInfo()[i + 1]));
     }
     for (int i = 0; i < 4; ++i) {
         shown_[static_cast<std::size_t>(i)] = TextOf(i);
@@ -70,86 +71,99 @@ PersonalInfoWindow::PersonalInfoWindow(AppState& state, Help& help, QWidget* par
 }
 
 void PersonalInfoWindow::Build() {
-    Panel3D1 = new kit::SSPanel(this);
-    SetTwipsGeometry(*Panel3D1, 0, 0, 6135, 4455);
+    c_.Panel3D1 = new kit::SSPanel(this);
+    SetTwipsGeometry(*c_.Panel3D1, 0, 0, 6135, 4455);
 
-    Label1 = new QLabel("Name and Address", Panel3D1);
-    SetTwipsGeometry(*Label1, 240, 360, 1695, 255);
-    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Txt_NameAndAddress = new QPlainTextEdit(Panel3D1);
-    SetTwipsGeometry(*Txt_NameAndAddress, 240, 600, 4095, 1695);
-    Txt_NameAndAddress->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
-    Txt_NameAndAddress->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Txt_NameAndAddress->setTabChangesFocus(true);
-    Txt_NameAndAddress->setAccessibleName("Name and Address");
-    Txt_NameAndAddress->setProperty(HelpContextProperty, 500);
-    Label1->setBuddy(Txt_NameAndAddress);
+    c_.Label1 = new QLabel("Name and Address", c_.Panel3D1);
+    SetTwipsGeometry(*c_.Label1, 240, 360, 1695, 255);
+    c_.Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    c_.Txt_NameAndAddress = new QPlainTextEdit(c_.Panel3D1);
+    SetTwipsGeometry(*c_.Txt_NameAndAddress, 240, 600, 4095, 1695);
+    c_.Txt_NameAndAddress->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+    c_.Txt_NameAndAddress->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    c_.Txt_NameAndAddress->setTabChangesFocus(true);
+    c_.Txt_NameAndAddress->setAccessibleName("Name and Address");
+    c_.Txt_NameAndAddress->setProperty(HelpContextProperty, 500);
+    c_.Label1->setBuddy(c_.Txt_NameAndAddress);
 
-    Label2 = new QLabel("Other Information", Panel3D1);
-    SetTwipsGeometry(*Label2, 240, 2520, 1575, 255);
-    Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    c_.Label2 = new QLabel("Other Information", c_.Panel3D1);
+    SetTwipsGeometry(*c_.Label2, 240, 2520, 1575, 255);
+    c_.Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     const int tops[] = {2760, 3240, 3720};
-    for (std::size_t i = 0; i < Txt_OtherInformation.size(); ++i) {
-        auto* line = new SunkenLineEdit(Panel3D1);
+    for (std::size_t i = 0; i < c_.Txt_OtherInformation.size(); ++i) {
+        auto* line = new SunkenLineEdit(c_.Panel3D1);
         SetTwipsGeometry(*line, 240, tops[i], 5535, 375);
         line->setMaxLength(OtherInformationLimit);
         line->setAccessibleName(QString("Other Information, line %1").arg(i + 1));
         line->setProperty(HelpContextProperty, 510);
-        Txt_OtherInformation[i] = line;
+        c_.Txt_OtherInformation[i] = line;
     }
-    Label2->setBuddy(Txt_OtherInformation[0]);
+    c_.Label2->setBuddy(c_.Txt_OtherInformation[0]);
 
-    Cmd_Close = new kit::SSCommand(Panel3D1);
-    Cmd_Close->setText("&Close");
-    Cmd_Close->setFace(ArtPath("close"));
-    SetTwipsGeometry(*Cmd_Close, 4560, 600, 1215, 615);
-    Cmd_Close->setProperty(HelpContextProperty, 520);
-    connect(Cmd_Close, &QAbstractButton::clicked, this, [this] { CloseAndKeep(); });
+    c_.Cmd_Close = new kit::SSCommand(c_.Panel3D1);
+    c_.Cmd_Close->setText("&Close");
+    c_.Cmd_Close->setFace(ArtPath("close"));
+    SetTwipsGeometry(*c_.Cmd_Close, 4560, 600, 1215, 615);
+    c_.Cmd_Close->setProperty(HelpContextProperty, 520);
+    connect(c_.Cmd_Close, &QAbstractButton::clicked, this, [this] { CloseAndKeep(); });
 
-    Cmd_Instructions = new kit::SSCommand(Panel3D1);
-    Cmd_Instructions->setText("&Help");
-    Cmd_Instructions->setFace(ArtPath("help"));
-    SetTwipsGeometry(*Cmd_Instructions, 4560, 1440, 1215, 615);
-    Cmd_Instructions->setProperty(HelpContextProperty, 540);
-    connect(Cmd_Instructions, &QAbstractButton::clicked, this,
+    c_.Cmd_Instructions = new kit::SSCommand(c_.Panel3D1);
+    c_.Cmd_Instructions->setText("&Help");
+    c_.Cmd_Instructions->setFace(ArtPath("help"));
+    SetTwipsGeometry(*c_.Cmd_Instructions, 4560, 1440, 1215, 615);
+    c_.Cmd_Instructions->setProperty(HelpContextProperty, 540);
+    connect(c_.Cmd_Instructions, &QAbstractButton::clicked, this,
             [this] { help_.ShowHelpTopic(540); });
 
-    setTabOrder(Txt_NameAndAddress, Txt_OtherInformation[0]);
-    setTabOrder(Txt_OtherInformation[0], Txt_OtherInformation[1]);
-    setTabOrder(Txt_OtherInformation[1], Txt_OtherInformation[2]);
-    setTabOrder(Txt_OtherInformation[2], Cmd_Close);
-    setTabOrder(Cmd_Close, Cmd_Instructions);
-    Txt_NameAndAddress->setFocus();
-}
+    setTabOrder(c_.Txt_NameAndAddress, c_.Txt_OtherInformation[0]);
+    setTabOrder(c_.Txt_OtherInformation[0], c_.Txt_OtherInformation[1]);
+    setTabOrder(c_.Txt_OtherInformation[1], c_.Txt_OtherInformation[2]);
+    setTabOrder(c_.Txt_OtherInformation[2], c_.Cmd_Close);
+    setTabOrder(c_.Cmd_Close, c_.Cmd_Instructions);
+    c_.Txt_NameAndAddress->setFocus();
 
-QWidget* PersonalInfoWindow::Txt_PersonalInfo(int i) const {
-    if (i == 0) {
-        return Txt_NameAndAddress;
+    const std::pair<QObject*, const char*> named[] = {
+        {c_.Panel3D1, "Panel3D1"},     {c_.Label1, "Label1"},
+        {c_.Label2, "Label2"},         {c_.Cmd_Close, "Cmd_Close"},
+        {c_.Cmd_Instructions, "Cmd_Instructions"},
+    };
+    for (const auto& [control, name] : named) {
+        SetControlName(*control, name);
     }
-    return Txt_OtherInformation.at(static_cast<std::size_t>(i - 1));
+    // The four boxes are one control array on the form.
+    SetControlName(*c_.Txt_NameAndAddress, "Txt_PersonalInfo", 0);
+    for (std::size_t i = 0; i < c_.Txt_OtherInformation.size(); ++i) {
+        SetControlName(*c_.Txt_OtherInformation[i], "Txt_PersonalInfo", static_cast<int>(i) + 1);
+    }
 }
 
 QString PersonalInfoWindow::TextOf(int i) const {
     if (i == 0) {
         // Not toPlainText(), which would turn no-break spaces into plain ones.
-        QString text = Txt_NameAndAddress->document()->toRawText();
+        QString text = c_.Txt_NameAndAddress->document()->toRawText();
         return text.replace(QChar::ParagraphSeparator, '\n').replace(QChar::LineSeparator, '\n');
     }
-    return Txt_OtherInformation.at(static_cast<std::size_t>(i - 1))->text();
+    return c_.Txt_OtherInformation.at(static_cast<std::size_t>(i - 1))->text();
 }
 
 void PersonalInfoWindow::CloseAndKeep() {
     // Only what the person edited goes back: a stored text that the box could not show as it
     // is (a line over the limit, other line ends) stays exactly as it was.
+    PersonalDetails details = survey_.PersonalInfo();
+    bool edited = false;
     for (int i = 0; i < 4; ++i) {
         const auto k = static_cast<std::size_t>(i);
         const QString text = TextOf(i);
         if (text == shown_[k]) {
             continue;
         }
-        state_.PersonalInfo[k] = i == 0 ? ToStored(text) : text.toStdString();
+        details[k] = i == 0 ? ToStored(text) : text.toStdString();
+        edited = true;
+    }
+    if (edited) {
+        survey_.SetPersonalInfo(std::move(details));
         // New details are worth the save question when the program closes.
-        state_.DataChanged = true;
+        survey_.MarkChanged();
     }
     accept();
     QWidget* const now =

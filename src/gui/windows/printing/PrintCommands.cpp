@@ -1,14 +1,13 @@
 #include "gui/windows/printing/PrintCommands.h"
 
-#include "core/survey/AppState.h"
 #include "gui/printing/QtPrintDialogs.h"
 #include "gui/printing/QtPrintModel.h"
 #include "core/printing/SurveyPrintout.h"
 #include "core/services/FileDialogs.h"
 #include "core/services/Messages.h"
 #include "core/services/Paths.h"
-#include "gui/windows/main/ChecklistGrid.h"
-#include "gui/windows/main/MainWindow.h"
+#include "core/survey/Survey.h"
+#include "gui/services/WindowServices.h"
 #include "gui/windows/printing/PrintingWindow.h"
 
 #include <QAction>
@@ -22,24 +21,27 @@ std::string ShortDateToday() {
     return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
 }
 
-PrintCommands::PrintCommands(ui::MainWindow& main, AppState& state,
-                             WindowServices& services)
-    : main_(main), state_(state), services_(services),
+PrintCommands::PrintCommands(Survey& survey, WindowServices& services, QWidget* parent,
+                             std::function<void()> storeVisibleAnswers)
+    : survey_(survey), services_(services), parent_(parent),
+      storeVisibleAnswers_(std::move(storeVisibleAnswers)),
       systemDialogs_(std::make_unique<QtPrintDialogs>()), dialogs_(systemDialogs_.get()) {}
 
 PrintCommands::~PrintCommands() = default;
 
 void PrintCommands::PrintSurvey() {
     // What the grid shows is what gets printed.
-    main_.Grid().StoreVisibleAnswers();
+    if (storeVisibleAnswers_) {
+        storeVisibleAnswers_();
+    }
     Print(PrintWhat::SurveyForm);
 }
 
 void PrintCommands::PrintResults() {
-    if (state_.ResultCount == 0) {
+    if (!survey_.HasResults()) {
         services_.messages.ShowMessage(NoResultsToPrintText, Mb::IconExclamation + Mb::Ok, "");
-        main_.Mnu_VResults->setEnabled(false);
-        main_.Mnu_FPrintResults->setEnabled(false);
+        // The result items, reachable only by mistake, follow the survey again.
+        survey_.ResultsChanged();
         return;
     }
     Print(PrintWhat::Results);
@@ -62,7 +64,7 @@ void PrintCommands::PrinterSetup() {
     }
 }
 
-bool PrintCommands::PreparePrinter(QPrinter& printer, int mode) {
+bool PrintCommands::PreparePrinter(QPrinter& printer, PrintWhat what) {
     PrinterChoice choice;
     if (chosen_) {
         choice = *chosen_;
@@ -90,7 +92,7 @@ bool PrintCommands::PreparePrinter(QPrinter& printer, int mode) {
         request.InitialDir = directory;
         request.FileName = name;
     } else {
-        request.FileName = mode == PrintWhat::Results ? "Results.pdf" : "Survey.pdf";
+        request.FileName = what == PrintWhat::Results ? "Results.pdf" : "Survey.pdf";
     }
     std::string path;
     if (!RunWithRetry(
@@ -103,10 +105,10 @@ bool PrintCommands::PreparePrinter(QPrinter& printer, int mode) {
     return true;
 }
 
-void PrintCommands::Print(int mode) {
-    state_.PrintMode = mode;
+void PrintCommands::Print(PrintWhat what) {
+    mode_ = what;
     QPrinter printer(QPrinter::HighResolution);
-    if (!PreparePrinter(printer, mode)) {
+    if (!PreparePrinter(printer, what)) {
         return;
     }
     QtPrintModel model(printer);
@@ -114,9 +116,9 @@ void PrintCommands::Print(int mode) {
     ui::PrintingWindow window(
         model,
         [this, &model, date](PrintProgress& progress) {
-            PrintDocument(state_.PrintMode, state_, model, services_.reporter, progress, date);
+            PrintDocument(mode_, survey_, model, services_.reporter, progress, date);
         },
-        &main_);
+        parent_);
     if (OnPrintingWindow) {
         OnPrintingWindow(window);
     }

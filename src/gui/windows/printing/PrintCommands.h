@@ -4,6 +4,7 @@
 // names in the save dialog.
 
 #include "core/printing/PrintDialogs.h"
+#include "core/printing/SurveyPrintout.h"
 
 #include <functional>
 #include <memory>
@@ -11,14 +12,14 @@
 #include <string>
 
 class QPrinter;
+class QWidget;
 
 namespace tessaline {
 
-struct AppState;
+class Survey;
 struct WindowServices;
 
 namespace ui {
-class MainWindow;
 class PrintingWindow;
 } // namespace ui
 
@@ -27,7 +28,9 @@ inline constexpr const char* NoResultsToPrintText =
 
 class PrintCommands {
 public:
-    PrintCommands(ui::MainWindow& main, AppState& state, WindowServices& services);
+    // storeVisibleAnswers brings what the grid shows into the survey before it prints.
+    PrintCommands(Survey& survey, WindowServices& services, QWidget* parent,
+                  std::function<void()> storeVisibleAnswers = {});
     ~PrintCommands();
     PrintCommands(const PrintCommands&) = delete;
     PrintCommands& operator=(const PrintCommands&) = delete;
@@ -39,6 +42,8 @@ public:
     void PrintResults();
     void PrinterSetup();
 
+    // What the last print command printed.
+    PrintWhat Mode() const { return mode_; }
     // The printer Print Setup chose, for the rest of the run.
     const std::optional<PrinterChoice>& Chosen() const { return chosen_; }
 
@@ -46,13 +51,15 @@ public:
     std::function<void(ui::PrintingWindow&)> OnPrintingWindow;
 
 private:
-    void Print(int mode);
+    void Print(PrintWhat what);
     // The printer to print on, set up; false when the person declined to name a PDF file.
-    bool PreparePrinter(QPrinter& printer, int mode);
+    bool PreparePrinter(QPrinter& printer, PrintWhat what);
 
-    ui::MainWindow& main_;
-    AppState& state_;
+    Survey& survey_;
     WindowServices& services_;
+    QWidget* parent_;
+    std::function<void()> storeVisibleAnswers_;
+    PrintWhat mode_ = PrintWhat::SurveyForm;
     std::unique_ptr<PrintDialogs> systemDialogs_;
     PrintDialogs* dialogs_ = nullptr;
     std::optional<PrinterChoice> chosen_;

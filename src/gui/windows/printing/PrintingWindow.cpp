@@ -1,5 +1,6 @@
 #include "gui/windows/printing/PrintingWindow.h"
 
+#include "gui/kit/Controls.h"
 #include "core/printing/PrintModel.h"
 #include "core/services/Help.h"
 #include "gui/services/Placement.h"
@@ -23,31 +24,32 @@ PrintingWindow::PrintingWindow(PrintModel& printer, Printout printout, QWidget* 
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setWindowModality(Qt::WindowModal);
 
-    Panel3D1 = new kit::SSPanel(this);
-    SetTwipsGeometry(*Panel3D1, 0, 0, 4215, 2055);
+    c_.Panel3D1 = new kit::SSPanel(this);
+    SetTwipsGeometry(*c_.Panel3D1, 0, 0, 4215, 2055);
 
-    Lbl_Printing = new QLabel("Printing", Panel3D1);
-    SetTwipsGeometry(*Lbl_Printing, 240, 240, 3705, 375);
-    Lbl_Printing->setAlignment(Qt::AlignCenter);
+    c_.Lbl_Printing = new QLabel("Printing", c_.Panel3D1);
+    SetTwipsGeometry(*c_.Lbl_Printing, 240, 240, 3705, 375);
+    c_.Lbl_Printing->setAlignment(Qt::AlignCenter);
 
-    Panel_Complete = new kit::SSPanel(Panel3D1);
-    SetTwipsGeometry(*Panel_Complete, 240, 735, 3750, 240);
-    Panel_Complete->setBevelOuter(kit::SSPanel::Bevel::Inset);
-    Panel_Complete->setBevelWidth(2);
-    Panel_Complete->setFloodShowPercent(true);
-    Panel_Complete->setFloodPercent(0);
-    Panel_Complete->setAccessibleName("Printed so far");
+    c_.Panel_Complete = new kit::SSPanel(c_.Panel3D1);
+    SetTwipsGeometry(*c_.Panel_Complete, 240, 735, 3750, 240);
+    c_.Panel_Complete->setBevelOuter(kit::SSPanel::Bevel::Inset);
+    c_.Panel_Complete->setBevelWidth(2);
+    c_.Panel_Complete->setFloodShowPercent(true);
+    c_.Panel_Complete->setFloodPercent(0);
+    c_.Panel_Complete->setAccessibleName("Printed so far");
 
-    Cmd_Cancel = new kit::SSCommand(Panel3D1);
-    Cmd_Cancel->setText("Cancel");
-    Cmd_Cancel->setFace(ArtPath("cancel"));
-    SetTwipsGeometry(*Cmd_Cancel, 1440, 1185, 1215, 615);
-    Cmd_Cancel->setProperty(HelpContextProperty, 50);
-    connect(Cmd_Cancel, &QAbstractButton::clicked, this, [this] { CancelPrinting(); });
+    c_.Cmd_Cancel = new kit::SSCommand(c_.Panel3D1);
+    c_.Cmd_Cancel->setText("Cancel");
+    c_.Cmd_Cancel->setFace(ArtPath("cancel"));
+    SetTwipsGeometry(*c_.Cmd_Cancel, 1440, 1185, 1215, 615);
+    c_.Cmd_Cancel->setProperty(HelpContextProperty, 50);
+    connect(c_.Cmd_Cancel, &QAbstractButton::clicked, this, [this] { CancelPrinting(); });
 
-    FitFormToControl(*this, *Panel3D1);
+    FitFormToControl(*this, *c_.Panel3D1);
     CenterForm(*this);
-    Cmd_Cancel->setFocus();
+    c_.Cmd_Cancel->setFocus();
+    NameControls();
 }
 
 PrintingWindow::~PrintingWindow() {
@@ -55,12 +57,12 @@ PrintingWindow::~PrintingWindow() {
 }
 
 void PrintingWindow::SetCaption(std::string_view caption) {
-    Lbl_Printing->setText(
+    c_.Lbl_Printing->setText(
         QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
 }
 
 void PrintingWindow::SetPercent(int percent) {
-    Panel_Complete->setFloodPercent(percent);
+    c_.Panel_Complete->setFloodPercent(percent);
 }
 
 void PrintingWindow::showEvent(QShowEvent* event) {
@@ -99,6 +101,19 @@ void PrintingWindow::closeEvent(QCloseEvent* event) {
     // The person's close request discards the job; the window goes when the printout returns.
     CancelPrinting();
     event->ignore();
+}
+
+
+void PrintingWindow::NameControls() {
+    const std::pair<QObject*, const char*> named[] = {
+        {c_.Panel3D1, "Panel3D1"},
+        {c_.Lbl_Printing, "Lbl_Printing"},
+        {c_.Panel_Complete, "Panel_Complete"},
+        {c_.Cmd_Cancel, "Cmd_Cancel"},
+    };
+    for (const auto& [control, name] : named) {
+        SetControlName(*control, name);
+    }
 }
 
 } // namespace tessaline::ui

@@ -1,5 +1,5 @@
 #pragma once
-// The printing window: a label, a progress bar and Cancel. It shows itself modally and runs the
+// The printing window (form Printing_Frm): a label, a progress bar and Cancel. It shows itself modally and runs the
 // printout when it first comes on screen, taking input between the lines of the printout so
 // that Cancel works while pages are produced; it hides itself when the printout is over.
 
@@ -38,10 +38,6 @@ public:
     bool Finished() const { return finished_; }
     bool Cancelled() const { return cancelled_; }
 
-    kit::SSPanel* Panel3D1 = nullptr;
-    QLabel* Lbl_Printing = nullptr;
-    kit::SSPanel* Panel_Complete = nullptr;
-    kit::SSCommand* Cmd_Cancel = nullptr;
 
 public slots:
     // Escape and Cancel alike: the job is discarded and the window goes.
@@ -52,6 +48,16 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The form's controls, under their names.
+    struct Controls {
+        kit::SSPanel* Panel3D1 = nullptr;
+        QLabel* Lbl_Printing = nullptr;
+        kit::SSPanel* Panel_Complete = nullptr;
+        kit::SSCommand* Cmd_Cancel = nullptr;
+    };
+    void NameControls();
+    Controls c_;
+
     void Activate();
     void CancelPrinting();
 

@@ -1,72 +1,98 @@
 #include "gui/windows/results/ResultsWindow.h"
 
-#include "core/survey/AppState.h"
 #include "core/data/DataFile.h"
 #include "core/scoring/Scoring.h"
 #include "core/services/Busy.h"
 #include "core/services/Help.h"
 #include "core/services/Messages.h"
-#include "gui/windows/main/MainWindow.h"
+#include "core/survey/Survey.h"
 #include "gui/kit/SSCommand.h"
-#include "gui/windows/results/ResultsLayout.h"
 
-#include <QAction>
 #include <QListWidget>
+#include <QTimer>
 
 namespace tessaline {
 
-namespace {
-
-void FillResultsList(ui::MainWindow& main, AppState& state, WindowServices& services,
-                     ui::Results_Frm& window) {
-    auto addInListingOrder = [&] {
-        const std::span<const JobTextFields> rows(state.ResultRows.data(),
-                                                  static_cast<std::size_t>(state.ResultCount));
-        for (const int item : ListingOrder(rows)) {
-            window.AddResult(
-                QString::fromStdString(state.ResultRows[static_cast<std::size_t>(item - 1)].Title),
-                item);
-        }
-    };
-    if (state.ResultCount > 0) {
-        addInListingOrder();
-    } else if (state.ResultsPending) {
-        state.ResultsPending = false;
-        const std::string dataPath = state.AppDirectoryPath + std::string(DataFileName);
-        ListResults(state, [&](std::int32_t jobRef) {
-            return ReadJobText(services.reporter, dataPath, jobRef);
-        });
-        if (state.ResultCount > 0) {
-            addInListingOrder();
-            main.Mnu_VResults->setEnabled(true);
-            main.Mnu_FPrintResults->setEnabled(true);
-            window.Lst_Results->setCurrentRow(0);
-        } else {
-            services.messages.ShowMessage(NoResultsText, Mb::IconExclamation + Mb::Ok, "");
-            window.reject();
-        }
-    }
-    services.busy.SetBusy(false);
-}
-
-} // namespace
-
-void ShowResultsWindow(ui::MainWindow& main, AppState& state, WindowServices& services,
-                       QWidget* parent) {
-    ui::Results_Frm window(parent);
-    window.OnFirstShow = [&] { FillResultsList(main, state, services, window); };
-    QObject::connect(window.Cmd_Instructions, &QAbstractButton::clicked, &window,
-                     [&services] { services.help.ShowHelpTopic(440); });
+ResultsWindow::ResultsWindow(Survey& survey, WindowServices& services,
+                             const JobInformationOpener& openJob, QWidget* parent)
+    : QDialog(parent), survey_(survey), services_(services), openJob_(openJob) {
+    c_.Build(*this);
+    connect(c_.Cmd_Instructions, &QAbstractButton::clicked, this,
+            [this] { services_.help.ShowHelpTopic(440); });
     // A double-click, or Return on the chosen title, opens its job information.
-    QObject::connect(window.Lst_Results, &QListWidget::itemActivated, &window, [&main, &window] {
-        const int item = window.SelectedItem();
-        if (item > 0 && main.Hooks().ShowJobInformation) {
-            main.Hooks().ShowJobInformation(&window, item);
+    connect(c_.Lst_Results, &QListWidget::itemActivated, this, [this] {
+        const int item = SelectedItem();
+        if (item > 0 && openJob_) {
+            openJob_(this, item);
         }
     });
+}
+
+void ResultsWindow::ShowResults(Survey& survey, WindowServices& services,
+                                const JobInformationOpener& openJob, QWidget* parent) {
+    ResultsWindow window(survey, services, openJob, parent);
     window.exec();
     if (parent != nullptr) {
         parent->update();
+    }
+}
+
+void ResultsWindow::AddInListingOrder() {
+    const Results& results = survey_.Evaluation();
+    for (const int item : ListingOrder(results.Rows())) {
+        AddResult(QString::fromStdString(results.Row(item).Title), item);
+    }
+}
+
+void ResultsWindow::FillResultsList() {
+    Results& results = survey_.EditEvaluation();
+    if (results.Any()) {
+        AddInListingOrder();
+    } else if (results.Pending()) {
+        const std::string dataPath = services_.programFolder + std::string(DataFileName);
+        results.ListPending([&](std::int32_t jobRef) {
+            return ReadJobText(services_.reporter, dataPath, jobRef);
+        });
+        survey_.ResultsChanged();
+        if (results.Any()) {
+            AddInListingOrder();
+            c_.Lst_Results->setCurrentRow(0);
+        } else {
+            services_.messages.ShowMessage(NoResultsText, Mb::IconExclamation + Mb::Ok, "");
+            reject();
+        }
+    }
+    services_.busy.SetBusy(false);
+}
+
+void ResultsWindow::AddResult(const QString& title, int itemNumber) {
+    auto* item = new QListWidgetItem(title);
+    item->setData(ui::ResultItemRole, itemNumber);
+    c_.Lst_Results->addItem(item);
+    item->setToolTip(title);
+}
+
+int ResultsWindow::SelectedItem() const {
+    const QListWidgetItem* item = c_.Lst_Results->currentItem();
+    return item != nullptr && item->isSelected() ? item->data(ui::ResultItemRole).toInt() : 0;
+}
+
+void ResultsWindow::FitColumns() {
+    const int column = (c_.Lst_Results->viewport()->width() - 2) / 2;
+    c_.Lst_Results->setGridSize(QSize(column, c_.Lst_Results->fontMetrics().height() + 4));
+}
+
+void ResultsWindow::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    FitColumns();
+}
+
+void ResultsWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        FitColumns();
+        QTimer::singleShot(0, this, [this] { FillResultsList(); });
     }
 }
 

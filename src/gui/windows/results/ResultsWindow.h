@@ -1,23 +1,50 @@
 #pragma once
-// The Results window's behaviour: the result rows made once per computation and reused while
-// the answers stay, the listing order, and the main window's result items.
+// The Results window (form Results_Frm): the job titles of the five favourites, alphabetically
+// in two columns, those of particularly high interest in capitals. The result rows are listed
+// once per computation and shown again by View > Results while the answers stay.
 
-class QWidget;
+#include "gui/services/WindowServices.h"
+#include "gui/windows/results/ResultsControls.h"
+
+#include <QDialog>
 
 namespace tessaline {
 
-struct AppState;
-struct WindowServices;
-
-namespace ui {
-class MainWindow;
-}
+class Survey;
 
 inline constexpr const char* NoResultsText =
     "No job titles in this position rated high enough to show as something you would like.";
 
-// Shows the window modally over parent until it is closed.
-void ShowResultsWindow(ui::MainWindow& main, AppState& state, WindowServices& services,
-                       QWidget* parent);
+class ResultsWindow : public QDialog {
+    Q_OBJECT
+public:
+    // The window with its controls; the command below fills and shows it.
+    ResultsWindow(Survey& survey, WindowServices& services, const JobInformationOpener& openJob,
+                  QWidget* parent);
+    // Shows the window modally over parent until it is closed.
+    static void ShowResults(Survey& survey, WindowServices& services,
+                            const JobInformationOpener& openJob, QWidget* parent);
+
+    // The item number of the selected title; 0 for none.
+    int SelectedItem() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // Runs once, the first time the window comes on screen.
+    void FillResultsList();
+    // Adds a title with its item number, keeping the list's order.
+    void AddResult(const QString& title, int itemNumber);
+    void AddInListingOrder();
+    void FitColumns();
+
+    Survey& survey_;
+    WindowServices& services_;
+    const JobInformationOpener& openJob_;
+    ui::ResultsControls c_;
+    bool shown_ = false;
+};
 
 } // namespace tessaline

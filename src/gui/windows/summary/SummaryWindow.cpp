@@ -1,20 +1,17 @@
 #include "gui/windows/summary/SummaryWindow.h"
 
-#include "core/survey/AppState.h"
-#include "gui/windows/results/ResultsWindow.h"
 #include "core/scoring/Scoring.h"
 #include "core/services/Busy.h"
 #include "core/services/Help.h"
 #include "core/services/Messages.h"
-#include "gui/services/Placement.h"
-#include "gui/windows/main/ChecklistGrid.h"
+#include "core/survey/Survey.h"
 #include "gui/kit/Controls.h"
-#include "gui/windows/main/MainWindow.h"
 #include "gui/kit/SSCheck.h"
 #include "gui/kit/SSCommand.h"
 #include "gui/kit/SSPanel.h"
-#include "gui/windows/summary/SummaryLayout.h"
 #include "gui/kit/Twips.h"
+#include "gui/services/Placement.h"
+#include "gui/windows/results/ResultsWindow.h"
 
 #include <cstdlib>
 #include <QAction>
@@ -41,61 +38,52 @@ QString TextOf(const ActivityRecord& a) {
 
 } // namespace
 
-SummaryWindow::SummaryWindow(ui::MainWindow& main, AppState& state,
-                             WindowServices& services)
-    : main_(main), state_(state), services_(services) {}
+SummaryWindow::SummaryWindow(Survey& survey, WindowServices& services,
+                             const JobInformationOpener& openJob, QWidget* parent)
+    : QDialog(parent), survey_(survey), services_(services), openJob_(openJob) {
+    c_.Build(*this);
+    // Opening the window drops the results found before.
+    survey_.ForgetResults();
 
-SummaryWindow::~SummaryWindow() = default;
-
-void SummaryWindow::ShowSummary() {
-    services_.busy.SetBusy(true);
-    main_.Grid().StoreVisibleAnswers();
-    if (!BuildJobTallies(services_.reporter, state_)) {
-        services_.busy.SetBusy(false);
-        return;
-    }
-    Load();
-    BuildSummaryRows();
-    if (BuildSummary()) {
-        QScrollBar& scroll = *window_->Vsc_Scroll;
-        scroll.setRange(0, std::max(0, state_.MarkedCount - rowCount_));
-        scroll.setPageStep(std::max(1, rowCount_));
-        services_.busy.SetBusy(false);
-        window_->Chk_Like[0]->setFocus(Qt::OtherFocusReason);
-        window_->exec();
-    }
-    window_.reset();
-    state_.SummaryOpen = false;
-    main_.update();
-    services_.busy.SetBusy(false);
-}
-
-void SummaryWindow::Load() {
-    window_ = std::make_unique<ui::LikeBest_Frm>(&main_);
-    state_.ResultCount = 0;
-    lastRow_ = 0;
-    lastScrollValue_ = 0;
-    top_ = 0;
-    main_.Mnu_FPrintResults->setEnabled(false);
-    main_.Mnu_VResults->setEnabled(false);
-    state_.SummaryOpen = true;
-
-    ui::LikeBest_Frm& w = *window_;
-    w.installEventFilter(this);
-    w.Pnl_Highlight->installEventFilter(this);
-    connect(w.Vsc_Scroll, &QScrollBar::valueChanged, this, [this] { ScrollSummary(); });
-    connect(w.Cmd_Results, &QAbstractButton::clicked, this, [this] { PressResults(); });
-    connect(w.Cmd_close, &QAbstractButton::clicked, this, [this] { Close(); });
-    connect(w.Cmd_Help, &QAbstractButton::clicked, this,
+    installEventFilter(this);
+    c_.Pnl_Highlight->installEventFilter(this);
+    connect(c_.Vsc_Scroll, &QScrollBar::valueChanged, this, [this] { ScrollSummary(); });
+    connect(c_.Cmd_Results, &QAbstractButton::clicked, this, [this] { PressResults(); });
+    connect(c_.Cmd_close, &QAbstractButton::clicked, this, &QDialog::reject);
+    connect(c_.Cmd_Help, &QAbstractButton::clicked, this,
             [this] { services_.help.ShowHelpTopic(340); });
     // Key preview: Page Up and Page Down reach the list from any control.
-    for (QWidget* b : std::initializer_list<QWidget*>{w.Cmd_Results, w.Cmd_close, w.Cmd_Help}) {
+    for (QWidget* b :
+         std::initializer_list<QWidget*>{c_.Cmd_Results, c_.Cmd_close, c_.Cmd_Help}) {
         b->installEventFilter(this);
     }
 }
 
+void SummaryWindow::ShowSummary(Survey& survey, WindowServices& services,
+                                const JobInformationOpener& openJob, QWidget* parent) {
+    services.busy.SetBusy(true);
+    if (!survey.EditEvaluation().TallyJobs(services.reporter, survey.Activities(),
+                                           survey.Index())) {
+        services.busy.SetBusy(false);
+        return;
+    }
+    {
+        SummaryWindow window(survey, services, openJob, parent);
+        window.BuildSummaryRows();
+        if (window.BuildSummary()) {
+            QScrollBar& scroll = *window.c_.Vsc_Scroll;
+            scroll.setRange(0, std::max(0, survey.Evaluation().OfferedCount() - window.rowCount_));
+            scroll.setPageStep(std::max(1, window.rowCount_));
+            services.busy.SetBusy(false);
+            window.c_.Chk_Like[0]->setFocus(Qt::OtherFocusReason);
+            window.exec();
+        }
+    }
+    services.busy.SetBusy(false);
+}
+
 void SummaryWindow::BuildSummaryRows() {
-    ui::LikeBest_Frm& w = *window_;
+    ui::SummaryControls& w = c_;
     auto wire = [&](int row) {
         const std::size_t r = static_cast<std::size_t>(row);
         for (QWidget* c : std::initializer_list<QWidget*>{w.Chk_Like[r], w.Pnl_Questions[r],
@@ -144,8 +132,8 @@ void SummaryWindow::BuildSummaryRows() {
     const QRect help = TwipsGeometry(*w.Cmd_Help);
     SetTwipsGeometry(*w.Pnl_Main, 0, 0, controls.x() + controls.width() + 360,
                      help.y() + help.height() + 360);
-    FitFormToControl(w, *w.Pnl_Main);
-    CenterForm(w);
+    FitFormToControl(*this, *w.Pnl_Main);
+    CenterForm(*this);
 
     // The row frames lie behind the rows; the highlight under the boxes, over the strips.
     for (ui::kit::SSPanel* frame : w.Pnl_OutLine) {
@@ -168,23 +156,25 @@ void SummaryWindow::BuildSummaryRows() {
 }
 
 bool SummaryWindow::BuildSummary() {
-    ui::LikeBest_Frm& w = *window_;
-    const SummaryOutcome outcome = BuildSummaryContent(services_.reporter, state_);
+    ui::SummaryControls& w = c_;
+    const Results& results = survey_.Evaluation();
+    const SummaryOutcome outcome =
+        survey_.EditEvaluation().OfferSummary(services_.reporter, survey_.Activities(),
+                                              survey_.Index());
     if (outcome == SummaryOutcome::NothingQualifies) {
         services_.messages.ShowMessage(NothingQualifiesText, Mb::IconExclamation + Mb::Ok, "");
         return false;
     }
-    if (state_.MarkedCount == 0) {
+    if (results.OfferedCount() == 0) {
         return false; // given up before any line was offered: the error has been shown
     }
     int r = 0;
-    for (int line = 1; line <= state_.MarkedCount && r < rowCount_; ++line, ++r) {
-        const int activity = state_.SummarySelection[static_cast<std::size_t>(line - 1)].Activity;
-        const ActivityRecord& a = state_.SummaryActivities[static_cast<std::size_t>(activity - 1)];
+    for (; r < results.OfferedCount() && r < rowCount_; ++r) {
+        const ActivityRecord& a = results.OfferedActivity(r);
         w.Pnl_Questions[static_cast<std::size_t>(r)]->setCaption(TextOf(a));
         w.Chk_Like[static_cast<std::size_t>(r)]->setAccessibleName(TextOf(a));
     }
-    if (state_.MarkedCount <= rowCount_) {
+    if (results.OfferedCount() <= rowCount_) {
         // Everything fits: no scroll bar, and the empty rows neither show nor answer.
         const QRect controls = TwipsGeometry(*w.Pnl_Controls);
         SetTwipsGeometry(*w.Pnl_Controls, controls.x(), controls.y(),
@@ -207,23 +197,10 @@ bool SummaryWindow::BuildSummary() {
 }
 
 void SummaryWindow::SaveSummaryChecks() {
-    for (int k = 0; k < rowCount_; ++k) {
-        const std::size_t line = static_cast<std::size_t>(top_ + k);
-        if (line >= state_.SummarySelection.size() ||
-            static_cast<int>(line) >= state_.MarkedCount) {
-            break;
-        }
-        state_.SummarySelection[line].Checked =
-            window_->Chk_Like[static_cast<std::size_t>(k)]->isChecked() ? -1 : 0;
+    Results& results = survey_.EditEvaluation();
+    for (int k = 0; k < rowCount_ && top_ + k < results.OfferedCount(); ++k) {
+        results.SetChecked(top_ + k, c_.Chk_Like[static_cast<std::size_t>(k)]->isChecked());
     }
-}
-
-int SummaryWindow::CountChecked() const {
-    int count = 0;
-    for (int line = 0; line < state_.MarkedCount; ++line) {
-        count += state_.SummarySelection[static_cast<std::size_t>(line)].Checked != 0 ? 1 : 0;
-    }
-    return count;
 }
 
 void SummaryWindow::ScrollSummary() {
@@ -231,8 +208,9 @@ void SummaryWindow::ScrollSummary() {
         return;
     }
     busy_ = true;
-    QScrollBar& scroll = *window_->Vsc_Scroll;
-    if (rowCount_ >= state_.MarkedCount) {
+    QScrollBar& scroll = *c_.Vsc_Scroll;
+    const int offered = survey_.Evaluation().OfferedCount();
+    if (rowCount_ >= offered) {
         scroll.setValue(scroll.minimum());
         busy_ = false;
         return;
@@ -246,8 +224,8 @@ void SummaryWindow::ScrollSummary() {
     SaveSummaryChecks();
     if (value > lastScrollValue_) {
         top_ += delta;
-        if (top_ + rowCount_ > state_.MarkedCount || value == scroll.maximum()) {
-            top_ = state_.MarkedCount - rowCount_;
+        if (top_ + rowCount_ > offered || value == scroll.maximum()) {
+            top_ = offered - rowCount_;
             scroll.setValue(scroll.maximum());
         }
     } else {
@@ -258,17 +236,19 @@ void SummaryWindow::ScrollSummary() {
         }
     }
     for (int k = 0; k < rowCount_; ++k) {
-        const SummarySelectionRow& row =
-            state_.SummarySelection[static_cast<std::size_t>(top_ + k)];
-        const ActivityRecord& a =
-            state_.SummaryActivities[static_cast<std::size_t>(row.Activity - 1)];
-        const std::size_t e = static_cast<std::size_t>(k);
-        window_->Pnl_Questions[e]->setCaption(TextOf(a));
-        window_->Chk_Like[e]->setAccessibleName(TextOf(a));
-        window_->Chk_Like[e]->setChecked(row.Checked != 0);
+        ShowLine(k, top_ + k);
     }
     lastScrollValue_ = scroll.value();
     busy_ = false;
+}
+
+void SummaryWindow::ShowLine(int row, int line) {
+    const Results& results = survey_.Evaluation();
+    const ActivityRecord& a = results.OfferedActivity(line);
+    const std::size_t e = static_cast<std::size_t>(row);
+    c_.Pnl_Questions[e]->setCaption(TextOf(a));
+    c_.Chk_Like[e]->setAccessibleName(TextOf(a));
+    c_.Chk_Like[e]->setChecked(results.IsChecked(line));
 }
 
 void SummaryWindow::OnCheck(int row, bool checked) {
@@ -276,15 +256,15 @@ void SummaryWindow::OnCheck(int row, bool checked) {
         return;
     }
     SaveSummaryChecks();
-    if (CountChecked() == 6) {
-        window_->Chk_Like[static_cast<std::size_t>(row)]->setChecked(false);
+    if (survey_.Evaluation().CheckedCount() == 6) {
+        c_.Chk_Like[static_cast<std::size_t>(row)]->setChecked(false);
         SaveSummaryChecks();
         services_.messages.ShowMessage(FiveAlreadyText, Mb::IconExclamation + Mb::Ok, "");
     }
 }
 
 void SummaryWindow::FocusRow(int row, bool moveOutline) {
-    ui::LikeBest_Frm& w = *window_;
+    ui::SummaryControls& w = c_;
     ui::kit::SSCheck* box = w.Chk_Like[static_cast<std::size_t>(row)];
     const QRect b = TwipsGeometry(*box);
     const QRect h = TwipsGeometry(*w.Pnl_Highlight);
@@ -300,31 +280,24 @@ void SummaryWindow::FocusRow(int row, bool moveOutline) {
 }
 
 bool SummaryWindow::PreviewKey(const QKeyEvent& key) {
-    return ui::PageScrollBar(*window_->Vsc_Scroll, key);
+    return ui::PageScrollBar(*c_.Vsc_Scroll, key);
 }
 
 void SummaryWindow::PressResults() {
     services_.busy.SetBusy(true);
     SaveSummaryChecks();
-    if (CountChecked() <= 0) {
+    if (survey_.Evaluation().CheckedCount() <= 0) {
         services_.messages.ShowMessage(NothingSelectedText, Mb::IconExclamation + Mb::Ok, "");
-    } else if (ComputeResults(services_.reporter, state_)) {
-        state_.ResultsPending = true;
-        state_.ResultCount = 0;
-        ShowResultsWindow(main_, state_, services_, window_.get());
-        window_->update();
+    } else if (survey_.EditEvaluation().ComputeFavourites(
+                   services_.reporter, static_cast<std::size_t>(survey_.ActivityCount()))) {
+        survey_.ResultsChanged();
+        ResultsWindow::ShowResults(survey_, services_, openJob_, this);
+        update();
     }
     services_.busy.SetBusy(false);
 }
 
-void SummaryWindow::Close() {
-    window_->reject();
-}
-
 bool SummaryWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (!window_) {
-        return false;
-    }
     const QEvent::Type type = event->type();
     if (type == QEvent::KeyPress && PreviewKey(*static_cast<QKeyEvent*>(event))) {
         return true;
@@ -348,8 +321,8 @@ bool SummaryWindow::eventFilter(QObject* watched, QEvent* event) {
         FocusRow(row, true);
     }
     if (type == QEvent::MouseButtonRelease &&
-        watched == window_->Pnl_Questions[static_cast<std::size_t>(row)]) {
-        ui::kit::SSCheck* box = window_->Chk_Like[static_cast<std::size_t>(row)];
+        watched == c_.Pnl_Questions[static_cast<std::size_t>(row)]) {
+        ui::kit::SSCheck* box = c_.Chk_Like[static_cast<std::size_t>(row)];
         if (box->isEnabled()) {
             box->setChecked(!box->isChecked());
         }

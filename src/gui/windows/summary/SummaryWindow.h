@@ -1,22 +1,18 @@
 #pragma once
-// The Summary command and the Summary window's behaviour: the job scores, the offered
-// activities in a fixed set of rows scrolled over the summary lines, at most five ticks, and
+// The Summary window (form LikeBest_Frm): the activities behind well-scored jobs in a fixed set
+// of rows scrolled over the summary lines, a tick box a row for at most five favourites, and
 // Results.
 
-#include <memory>
-#include <QObject>
+#include "gui/services/WindowServices.h"
+#include "gui/windows/summary/SummaryControls.h"
+
+#include <QDialog>
 
 class QKeyEvent;
 
 namespace tessaline {
 
-struct AppState;
-struct WindowServices;
-
-namespace ui {
-class MainWindow;
-class LikeBest_Frm;
-} // namespace ui
+class Survey;
 
 inline constexpr const char* NothingQualifiesText =
     "No activities have rated high enough to appear in the summary.";
@@ -26,17 +22,18 @@ inline constexpr const char* FiveAlreadyText =
 inline constexpr const char* NothingSelectedText =
     "No statements have been selected.  Please make your selections then press Results.";
 
-class SummaryWindow : public QObject {
+class SummaryWindow : public QDialog {
     Q_OBJECT
 public:
-    SummaryWindow(ui::MainWindow& main, AppState& state, WindowServices& services);
-    ~SummaryWindow() override;
+    // The window with its controls; the command below fills and shows it.
+    SummaryWindow(Survey& survey, WindowServices& services, const JobInformationOpener& openJob,
+                  QWidget* parent);
+    // The Summary command on the stored answers: scores them and shows the window over parent
+    // until it is closed.
+    static void ShowSummary(Survey& survey, WindowServices& services,
+                            const JobInformationOpener& openJob, QWidget* parent);
 
-    // The Summary command: scores the answers and shows the window until it is closed.
-    void ShowSummary();
-
-    // While the window is open (tests reach it through the active modal window).
-    ui::LikeBest_Frm* Window() const { return window_.get(); }
+    // The rows on screen and the first summary line they show.
     int SummaryRowCount() const { return rowCount_; }
     int SummaryTop() const { return top_; }
 
@@ -44,22 +41,20 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Load();
     void BuildSummaryRows();
     bool BuildSummary();
     void SaveSummaryChecks();
     void ScrollSummary();
-    int CountChecked() const;
+    void ShowLine(int row, int line);
     void OnCheck(int row, bool checked);
     void FocusRow(int row, bool moveOutline);
     bool PreviewKey(const QKeyEvent& key);
     void PressResults();
-    void Close();
 
-    ui::MainWindow& main_;
-    AppState& state_;
+    Survey& survey_;
     WindowServices& services_;
-    std::unique_ptr<ui::LikeBest_Frm> window_;
+    const JobInformationOpener& openJob_;
+    ui::SummaryControls c_;
     int rowCount_ = 0;
     int top_ = 0;
     bool busy_ = false;

@@ -1,4 +1,6 @@
-#include "gui/windows/summary/SummaryLayout.h"
+#include "gui/windows/summary/SummaryControls.h"
+
+#include <QDialog>
 
 #include "core/services/Help.h"
 #include "gui/kit/Controls.h"
@@ -21,14 +23,14 @@ constexpr const char* IntroText =
 
 } // namespace
 
-LikeBest_Frm::LikeBest_Frm(QWidget* parent) : QDialog(parent) {
-    setObjectName("LikeBest_Frm");
-    setWindowTitle("Summary");
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setWindowModality(Qt::WindowModal);
+void SummaryControls::Build(QDialog& window) {
+    window.setObjectName("LikeBest_Frm");
+    window.setWindowTitle("Summary");
+    window.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    window.setWindowModality(Qt::WindowModal);
 
-    Pnl_Main = new kit::SSPanel(this);
+    Pnl_Main = new kit::SSPanel(&window);
     SetTwipsGeometry(*Pnl_Main, 0, 0, 7695, 5775);
 
     Cmd_Help = MakeFaceButton(Pnl_Main, "&Help", "help", 4560, 4800, 340);
@@ -63,10 +65,19 @@ LikeBest_Frm::LikeBest_Frm(QWidget* parent) : QDialog(parent) {
                                                       Line1[0], Lbl_MouseTrap[0]}) {
         w->setVisible(true);
     }
+    const std::pair<QObject*, const char*> named[] = {
+        {Pnl_Main, "Pnl_Main"},       {Label1, "Label1"},       {Pnl_Controls, "Pnl_Controls"},
+        {Pnl_Highlight, "Pnl_Highlight"}, {Vsc_Scroll, "Vsc_Scroll"}, {Cmd_Results, "Cmd_Results"},
+        {Cmd_close, "Cmd_close"},     {Cmd_Help, "Cmd_Help"},
+    };
+    for (const auto& [control, name] : named) {
+        SetControlName(*control, name);
+    }
 }
 
-void LikeBest_Frm::AddRowControls() {
+void SummaryControls::AddRowControls() {
     const bool first = Chk_Like.empty();
+    const int row = static_cast<int>(Chk_Like.size());
     // Row 0 has its own place; the others copy it.
     auto place = [&](const QWidget* first, QWidget& w, int left, int top, int width, int height) {
         if (first == nullptr) {
@@ -78,12 +89,14 @@ void LikeBest_Frm::AddRowControls() {
     };
 
     auto* outline = new kit::SSPanel(Pnl_Controls);
+    SetControlName(*outline, "Pnl_OutLine", row);
     outline->setProperty(HelpContextProperty, 300);
     SetFill(*outline, QColor(232, 232, 232));
     place(first ? nullptr : Pnl_OutLine[0], *outline, 120, 30, 6375, 295);
     Pnl_OutLine.push_back(outline);
 
     auto* question = new kit::SSPanel(Pnl_Controls);
+    SetControlName(*question, "Pnl_Questions", row);
     question->setBevelOuter(kit::SSPanel::Bevel::None);
     // The row's frame shows through behind the text.
     SetFill(*question, Qt::transparent);
@@ -93,17 +106,20 @@ void LikeBest_Frm::AddRowControls() {
     Pnl_Questions.push_back(question);
 
     auto* check = new kit::SSCheck(Pnl_Controls);
+    SetControlName(*check, "Chk_Like", row);
     check->setProperty(HelpContextProperty, 300);
     place(first ? nullptr : Chk_Like[0], *check, 6000, 80, 200, 195);
     Chk_Like.push_back(check);
 
     auto* line = new QFrame(Pnl_Controls);
+    SetControlName(*line, "Line1", row);
     line->setAutoFillBackground(true);
     SetFill(*line, QColor(128, 128, 128));
     place(first ? nullptr : Line1[0], *line, 0, 345, 6720, 15);
     Line1.push_back(line);
 
     auto* trap = new QLabel(Pnl_Controls);
+    SetControlName(*trap, "Lbl_MouseTrap", row);
     place(first ? nullptr : Lbl_MouseTrap[0], *trap, 5490, 30, 1005, 295);
     Lbl_MouseTrap.push_back(trap);
 }

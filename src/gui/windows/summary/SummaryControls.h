@@ -1,11 +1,11 @@
 #pragma once
-// The Summary window: the activities behind well-scored jobs, one row each, a tick box a row
-// for the five favourites, scrolled through a fixed set of rows by an external scroll bar.
+// The Summary window's controls under the names of its form, LikeBest_Frm, and their layout.
 
-#include <QDialog>
 #include <vector>
 
+class QDialog;
 class QFrame;
+class QObject;
 class QLabel;
 class QScrollBar;
 
@@ -17,11 +17,9 @@ class SSCommand;
 class SSPanel;
 } // namespace kit
 
-class LikeBest_Frm : public QDialog {
-    Q_OBJECT
-public:
-    explicit LikeBest_Frm(QWidget* parent = nullptr);
-
+struct SummaryControls {
+    // The form's controls and row 0, on the window.
+    void Build(QDialog& window);
     // A new row of controls as copies of row 0, hidden.
     void AddRowControls();
 

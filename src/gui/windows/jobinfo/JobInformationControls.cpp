@@ -1,13 +1,14 @@
-#include "gui/windows/jobinfo/JobInformationLayout.h"
+#include "gui/windows/jobinfo/JobInformationControls.h"
 
 #include "core/services/Help.h"
 #include "gui/kit/Art.h"
+#include "gui/kit/Controls.h"
 #include "gui/kit/SSCommand.h"
 #include "gui/kit/SSPanel.h"
 #include "gui/kit/Twips.h"
 
 #include <QAction>
-#include <QCloseEvent>
+#include <QDialog>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
@@ -21,10 +22,6 @@ namespace {
 
 constexpr int ItemNumberRole = Qt::UserRole + 1;
 
-void SetHelp(QObject* o, int context) {
-    o->setProperty(HelpContextProperty, context);
-}
-
 kit::SSCommand* MakeButton(QWidget* parent, const char* text, const char* face, int left,
                            int help) {
     auto* button = new kit::SSCommand(parent);
@@ -33,7 +30,7 @@ kit::SSCommand* MakeButton(QWidget* parent, const char* text, const char* face, 
         button->setFace(ArtPath(face));
     }
     SetTwipsGeometry(*button, left, 120, 1215, 615);
-    SetHelp(button, help);
+    SetHelp(*button, help);
     return button;
 }
 
@@ -55,28 +52,28 @@ int ItemNumberAt(const QComboBox& list, int position) {
     return list.itemData(position, ItemNumberRole).toInt();
 }
 
-RemoteCtrl_FRM::RemoteCtrl_FRM(QWidget* parent) : QDialog(parent) {
-    setObjectName("RemoteCtrl_FRM");
-    setWindowTitle("Tessaline Job Information Data Base");
-    setWindowIcon(ProgramIcon());
+void JobInformationControls::Build(QDialog& window) {
+    window.setObjectName("RemoteCtrl_FRM");
+    window.setWindowTitle("Tessaline Job Information Data Base");
+    window.setWindowIcon(ProgramIcon());
     // A sizable frame with a maximise button and no minimise button.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    window.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setWindowModality(Qt::WindowModal);
-    setSizeGripEnabled(false);
-    resize(TwipsSize(10275, 2325));
+    window.setWindowModality(Qt::WindowModal);
+    window.setSizeGripEnabled(false);
+    window.resize(TwipsSize(10275, 2325));
 
-    MenuBar = new QMenuBar(this);
+    MenuBar = new QMenuBar(&window);
     auto item = [](QMenu* menu, const char* caption, int help) {
         QAction* a = menu->addAction(QString::fromUtf8(caption));
         if (help != 0) {
-            SetHelp(a, help);
+            SetHelp(*a, help);
         }
         return a;
     };
     Mnu_File = MenuBar->addMenu("&File");
-    SetHelp(Mnu_File->menuAction(), 800);
+    SetHelp(*Mnu_File->menuAction(), 800);
     Mnu_FOpen = item(Mnu_File, "&Open. . . ", 805);
     Line1 = Mnu_File->addSeparator();
     Mnu_FPrint = item(Mnu_File, "&Print", 810);
@@ -84,7 +81,7 @@ RemoteCtrl_FRM::RemoteCtrl_FRM(QWidget* parent) : QDialog(parent) {
     Line2 = Mnu_File->addSeparator();
     Mnu_FExit = item(Mnu_File, "Exit", 820);
     Mnu_Edit = MenuBar->addMenu("&Edit");
-    SetHelp(Mnu_Edit->menuAction(), 825);
+    SetHelp(*Mnu_Edit->menuAction(), 825);
     Mnu_ECopy = item(Mnu_Edit, "&Copy", 830);
     Mnu_ECopy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
     Line3 = Mnu_Edit->addSeparator();
@@ -96,19 +93,18 @@ RemoteCtrl_FRM::RemoteCtrl_FRM(QWidget* parent) : QDialog(parent) {
     Mnu_OToolBar->setCheckable(true);
     Mnu_OToolBar->setChecked(false);
     Mnu_Help = MenuBar->addMenu("&Help");
-    SetHelp(Mnu_Help->menuAction(), 850);
+    SetHelp(*Mnu_Help->menuAction(), 850);
     Mnu_HContents = item(Mnu_Help, "&Contents", 855);
     Line5 = Mnu_Help->addSeparator();
     Mnu_HAbout = item(Mnu_Help, "&About", 865);
     for (QAction* a : {Mnu_ECopy, Mnu_OToolBar}) {
         // The shortcuts work wherever the focus is in this window, the viewer included.
         a->setShortcutContext(Qt::WindowShortcut);
-        addAction(a);
+        window.addAction(a);
     }
 
-    Client = new QWidget(this);
-    Client->setObjectName("Client");
-    auto* layout = new QVBoxLayout(this);
+    Client = new QWidget(&window);
+    auto* layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->setMenuBar(MenuBar);
@@ -129,11 +125,11 @@ RemoteCtrl_FRM::RemoteCtrl_FRM(QWidget* parent) : QDialog(parent) {
     SetTwipsGeometry(*Label2, 5220, 816, 1572, 228);
     Lst_JobGroups = new QComboBox(Pnl_Controls);
     SetTwipsGeometry(*Lst_JobGroups, 240, 1020, 4872, 288);
-    SetHelp(Lst_JobGroups, 760);
+    SetHelp(*Lst_JobGroups, 760);
     Lst_JobGroups->setAccessibleName("Position Groups");
     Lst_RelatedJobs = new QComboBox(Pnl_Controls);
     SetTwipsGeometry(*Lst_RelatedJobs, 5220, 1020, 3972, 288);
-    SetHelp(Lst_RelatedJobs, 770);
+    SetHelp(*Lst_RelatedJobs, 770);
     Lst_RelatedJobs->setAccessibleName("Related Jobs");
     for (QComboBox* list : {Lst_JobGroups, Lst_RelatedJobs}) {
         list->setEditable(false);
@@ -164,38 +160,55 @@ RemoteCtrl_FRM::RemoteCtrl_FRM(QWidget* parent) : QDialog(parent) {
                                             Cmd_Nature,    Command3,   Command4,        Command5,
                                             Command6,      Command7,   Command8};
     for (std::size_t i = 0; i + 1 < order.size(); ++i) {
-        setTabOrder(order[i], order[i + 1]);
+        QWidget::setTabOrder(order[i], order[i + 1]);
     }
+    NameControls();
 }
 
-void RemoteCtrl_FRM::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    if (OnResize) {
-        OnResize();
+void JobInformationControls::NameControls() {
+    const std::pair<QObject*, const char*> named[] = {
+        {MenuBar, "MenuBar"},
+        {Mnu_File, "Mnu_File"},
+        {Mnu_FOpen, "Mnu_FOpen"},
+        {Line1, "Line1"},
+        {Mnu_FPrint, "Mnu_FPrint"},
+        {Mnu_FPrintSetup, "Mnu_FPrintSetup"},
+        {Line2, "Line2"},
+        {Mnu_FExit, "Mnu_FExit"},
+        {Mnu_Edit, "Mnu_Edit"},
+        {Mnu_ECopy, "Mnu_ECopy"},
+        {Line3, "Line3"},
+        {Mnu_EAnnotate, "Mnu_EAnnotate"},
+        {Mnu_Options, "Mnu_Options"},
+        {Mnu_OBookmark, "Mnu_OBookmark"},
+        {Mnu_OToolBar, "Mnu_OToolBar"},
+        {Mnu_Help, "Mnu_Help"},
+        {Mnu_HContents, "Mnu_HContents"},
+        {Line5, "Line5"},
+        {Mnu_HAbout, "Mnu_HAbout"},
+        {Client, "Client"},
+        {Pnl_Controls, "Pnl_Controls"},
+        {Cmd_GoBack, "Cmd_GoBack"},
+        {Cmd_History, "Cmd_History"},
+        {Cmd_Search, "Cmd_Search"},
+        {Cmd_Previous, "Cmd_Previous"},
+        {Cmd_Next, "Cmd_Next"},
+        {Cmd_Close, "Cmd_Close"},
+        {Label1, "Label1"},
+        {Label2, "Label2"},
+        {Lst_JobGroups, "Lst_JobGroups"},
+        {Lst_RelatedJobs, "Lst_RelatedJobs"},
+        {Cmd_Nature, "Cmd_Nature"},
+        {Command8, "Command8"},
+        {Command7, "Command7"},
+        {Command6, "Command6"},
+        {Command5, "Command5"},
+        {Command4, "Command4"},
+        {Command3, "Command3"},
+    };
+    for (const auto& [control, name] : named) {
+        SetControlName(*control, name);
     }
-}
-
-void RemoteCtrl_FRM::changeEvent(QEvent* event) {
-    QDialog::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && OnActivate) {
-        OnActivate();
-    }
-}
-
-void RemoteCtrl_FRM::closeEvent(QCloseEvent* event) {
-    // The close is never refused.
-    event->accept();
-    QDialog::closeEvent(event);
-}
-
-void RemoteCtrl_FRM::done(int result) {
-    if (!closed_) {
-        closed_ = true;
-        if (OnClose) {
-            OnClose();
-        }
-    }
-    QDialog::done(result);
 }
 
 } // namespace tessaline::ui

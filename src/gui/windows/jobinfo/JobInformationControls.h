@@ -1,14 +1,16 @@
 #pragma once
-// The job-information window: a button bar with the navigation buttons, the Position Groups and
-// Related Jobs lists and the section buttons; the viewer fills the rest of the client area.
-// Its behaviour lives in viewer/RemoteControl.
+// The job-information window's controls under the names of its form, RemoteCtrl_FRM: a button
+// bar with the navigation buttons, the Position Groups and Related Jobs lists and the section
+// buttons, and the client area the viewer fills.
 
 #include <array>
-#include <functional>
-#include <QDialog>
 
+class QDialog;
+class QObject;
 class QAction;
 class QComboBox;
+class QString;
+class QWidget;
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -21,15 +23,9 @@ class SSCommand;
 class SSPanel;
 } // namespace kit
 
-class RemoteCtrl_FRM : public QDialog {
-    Q_OBJECT
-public:
-    explicit RemoteCtrl_FRM(QWidget* parent = nullptr);
-
-    // Events the behaviour handles.
-    std::function<void()> OnResize;
-    std::function<void()> OnActivate;
-    std::function<void()> OnClose;
+struct JobInformationControls {
+    // The form's controls on the window.
+    void Build(QDialog& window);
 
     QMenuBar* MenuBar = nullptr;
     QMenu* Mnu_File = nullptr;
@@ -77,14 +73,8 @@ public:
         return {Cmd_Nature, Command8, Command7, Command6, Command5, Command4, Command3};
     }
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void done(int result) override;
-
 private:
-    bool closed_ = false;
+    void NameControls();
 };
 
 // Adds an entry to a sorted list (case ignored, equal texts in the order added), carrying its

@@ -1,4 +1,4 @@
-#include "gui/windows/results/ResultsLayout.h"
+#include "gui/windows/results/ResultsControls.h"
 
 #include "core/services/Help.h"
 #include "gui/services/Placement.h"
@@ -9,7 +9,7 @@
 
 #include <QLabel>
 #include <QListWidget>
-#include <QTimer>
+#include <QDialog>
 
 namespace tessaline::ui {
 
@@ -22,14 +22,14 @@ constexpr const char* IntroText =
 
 } // namespace
 
-Results_Frm::Results_Frm(QWidget* parent) : QDialog(parent) {
-    setObjectName("Results_Frm");
-    setWindowTitle("Results");
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setWindowModality(Qt::WindowModal);
+void ResultsControls::Build(QDialog& window) {
+    window.setObjectName("Results_Frm");
+    window.setWindowTitle("Results");
+    window.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    window.setWindowModality(Qt::WindowModal);
 
-    Panel3D1 = new kit::SSPanel(this);
+    Panel3D1 = new kit::SSPanel(&window);
     SetTwipsGeometry(*Panel3D1, 0, 0, 9135, 4695);
 
     Label1 = new QLabel(IntroText, Panel3D1);
@@ -55,7 +55,7 @@ Results_Frm::Results_Frm(QWidget* parent) : QDialog(parent) {
     Cmd_Print = MakeFaceButton(Panel3D1, "&Print", "print", 1200, 5040, 30);
     Cmd_Print->setVisible(false);
     Cmd_Print->setEnabled(false);
-    connect(Cmd_Close, &QAbstractButton::clicked, this, &QDialog::reject);
+    QObject::connect(Cmd_Close, &QAbstractButton::clicked, &window, &QDialog::reject);
 
     // The buttons sit under the list and the panel ends under them.
     const QRect list = TwipsGeometry(*Lst_Results);
@@ -64,41 +64,21 @@ Results_Frm::Results_Frm(QWidget* parent) : QDialog(parent) {
         SetTwipsTop(*b, buttonsTop);
     }
     SetTwipsHeight(*Panel3D1, buttonsTop + TwipsGeometry(*Cmd_Close).height() + 240);
-    FitFormToControl(*this, *Panel3D1);
-    CenterForm(*this);
-    setTabOrder(Lst_Results, Cmd_Close);
-    setTabOrder(Cmd_Close, Cmd_Instructions);
+    FitFormToControl(window, *Panel3D1);
+    CenterForm(window);
+    QWidget::setTabOrder(Lst_Results, Cmd_Close);
+    QWidget::setTabOrder(Cmd_Close, Cmd_Instructions);
     Lst_Results->setFocus();
-}
 
-void Results_Frm::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    const int column = (Lst_Results->viewport()->width() - 2) / 2;
-    Lst_Results->setGridSize(QSize(column, Lst_Results->fontMetrics().height() + 4));
-}
-
-void Results_Frm::AddResult(const QString& title, int itemNumber) {
-    auto* item = new QListWidgetItem(title);
-    item->setData(ResultItemRole, itemNumber);
-    Lst_Results->addItem(item);
-    item->setToolTip(title);
-}
-
-int Results_Frm::SelectedItem() const {
-    const QListWidgetItem* item = Lst_Results->currentItem();
-    return item != nullptr && item->isSelected() ? item->data(ResultItemRole).toInt() : 0;
-}
-
-void Results_Frm::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!shown_) {
-        shown_ = true;
-        const int column = (Lst_Results->viewport()->width() - 2) / 2;
-        Lst_Results->setGridSize(QSize(column, Lst_Results->fontMetrics().height() + 4));
-        if (OnFirstShow) {
-            QTimer::singleShot(0, this, [this] { OnFirstShow(); });
-        }
+    const std::pair<QObject*, const char*> named[] = {
+        {Panel3D1, "Panel3D1"},   {Label1, "Label1"},
+        {Lst_Results, "Lst_Results"}, {Cmd_Close, "Cmd_Close"},
+        {Cmd_Instructions, "Cmd_Instructions"}, {Cmd_Print, "Cmd_Print"},
+    };
+    for (const auto& [control, name] : named) {
+        SetControlName(*control, name);
     }
 }
+
 
 } // namespace tessaline::ui

@@ -1,0 +1,62 @@
+#pragma once
+// One evaluation of a survey: the job tallies and the summary lines they offer, the jobs of the
+// ticked favourites, and the result rows listed from them. Every table is as long as what it
+// holds, so no count can disagree with its table.
+
+#include "core/scoring/Scoring.h"
+
+#include <span>
+#include <vector>
+
+namespace tessaline {
+
+class Results {
+public:
+    // The listed rows alone, as a printout or a test needs them.
+    static Results Listed(std::vector<JobTextFields> rows);
+
+    // The Summary command: the answers summed per job, then the summary lines they offer. False
+    // (or GaveUp) when the person gave up on a capacity error; what was built so far stays.
+    bool TallyJobs(ErrorReporter& reporter, std::span<const ActivityRecord> activities,
+                   const ScoringIndex& index);
+    SummaryOutcome OfferSummary(ErrorReporter& reporter,
+                                std::span<const ActivityRecord> activities,
+                                const ScoringIndex& index);
+
+    // The offered lines, 0-based.
+    int OfferedCount() const { return markedCount_; }
+    const ActivityRecord& OfferedActivity(int line) const;
+    bool IsChecked(int line) const;
+    void SetChecked(int line, bool checked);
+    int CheckedCount() const;
+
+    // The Results button: the jobs of the ticked lines, to be listed next. True once a job has
+    // been taken in.
+    bool ComputeFavourites(ErrorReporter& reporter, std::size_t capacity);
+    // Whether computed jobs wait to be listed.
+    bool Pending() const { return pending_; }
+    // Lists the waiting jobs, reading each listed job's text.
+    void ListPending(const JobTextReader& readJobText);
+    // The listed results are gone; the summary stays for the window that shows it.
+    void ForgetRows();
+
+    std::span<const JobTally> JobTallies() const { return jobTallies_; }
+    std::span<const ActivityRecord> SummaryActivities() const { return summaryActivities_; }
+    std::span<const SummarySelectionRow> Selection() const { return selection_; }
+    std::span<const JobTally> ResultTallies() const { return resultTallies_; }
+    std::span<const JobTextFields> Rows() const { return rows_; }
+    // 1-based, as item numbers count the rows.
+    const JobTextFields& Row(int item) const;
+    bool Any() const { return !rows_.empty(); }
+
+private:
+    std::vector<JobTally> jobTallies_;
+    std::vector<ActivityRecord> summaryActivities_;
+    std::vector<SummarySelectionRow> selection_;
+    int markedCount_ = 0;
+    std::vector<JobTally> resultTallies_;
+    std::vector<JobTextFields> rows_;
+    bool pending_ = false;
+};
+
+} // namespace tessaline
