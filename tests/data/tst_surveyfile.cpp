@@ -1,4 +1,5 @@
 #include "core/data/SurveyFile.h"
+#include "fixtures/FailingWriter.h"
 #include "fixtures/Fixtures.h"
 
 #include <fcntl.h>
@@ -14,7 +15,8 @@ using fixtures::Image;
 
 Q_DECLARE_METATYPE(std::vector<std::int16_t>)
 Q_DECLARE_METATYPE(std::vector<float>)
-Q_DECLARE_METATYPE(SaveStage)
+Q_DECLARE_METATYPE(fixtures::WriteStep)
+Q_DECLARE_METATYPE(std::errc)
 
 namespace {
 
@@ -184,36 +186,38 @@ void TestSurveyFile::tooLongTextIsRefusedBeforeWriting() {
 }
 
 void TestSurveyFile::failedSaveLeavesTheOldFile_data() {
-    QTest::addColumn<SaveStage>("stage");
+    using fixtures::WriteStep;
+    QTest::addColumn<WriteStep>("step");
+    QTest::addColumn<std::errc>("error");
     QTest::addColumn<int>("code");
-    QTest::newRow("no room for the temporary") << SaveStage::CreateTemporary << int(Err::DiskFull);
-    QTest::newRow("disk full while writing") << SaveStage::Write << int(Err::DiskFull);
-    QTest::newRow("flush fails") << SaveStage::Flush << int(Err::DeviceIo);
-    QTest::newRow("rename fails") << SaveStage::Rename << int(Err::PermissionDenied);
+    QTest::newRow("no room for the temporary")
+        << WriteStep::Create << std::errc::no_space_on_device << int(Err::DiskFull);
+    QTest::newRow("disk full while writing")
+        << WriteStep::Write << std::errc::no_space_on_device << int(Err::DiskFull);
+    QTest::newRow("flush fails") << WriteStep::Sync << std::errc::io_error << int(Err::DeviceIo);
+    QTest::newRow("rename fails") << WriteStep::Rename << std::errc::permission_denied
+                                  << int(Err::PermissionDenied);
 }
 
 void TestSurveyFile::failedSaveLeavesTheOldFile() {
-    QFETCH(SaveStage, stage);
+    QFETCH(fixtures::WriteStep, step);
+    QFETCH(std::errc, error);
     QFETCH(int, code);
     QCOMPARE(WriteSurveyFile(path().toStdString(), std::vector<std::int16_t>{1, 2}, LongDetails),
              Err::None);
     const std::string before = fixtures::ReadFile(path());
-    const SaveFaultHook fault = [&](SaveStage s) {
-        return s == stage ? static_cast<ErrorCode>(code) : Err::None;
-    };
+    fixtures::FailingWriter failing(step, error);
     QCOMPARE(int(WriteSurveyFile(path().toStdString(), std::vector<std::int16_t>{3, 3, 3},
-                                 ShortDetails, fault)),
+                                 ShortDetails, failing)),
              code);
     QCOMPARE(fixtures::ReadFile(path()), before);
     QCOMPARE(leftovers(), QStringList{"survey.ITC"});
 }
 
 void TestSurveyFile::failedFirstSaveLeavesNoFile() {
-    const SaveFaultHook fault = [](SaveStage s) {
-        return s == SaveStage::Write ? Err::DiskFull : Err::None;
-    };
+    fixtures::FailingWriter failing(fixtures::WriteStep::Write, std::errc::no_space_on_device);
     QCOMPARE(
-        WriteSurveyFile(path().toStdString(), std::vector<std::int16_t>{1}, ShortDetails, fault),
+        WriteSurveyFile(path().toStdString(), std::vector<std::int16_t>{1}, ShortDetails, failing),
         Err::DiskFull);
     QVERIFY(leftovers().isEmpty());
     QCOMPARE(WriteSurveyFile(tmp->filePath("no/such/folder/x.ITC").toStdString(),

@@ -1,15 +1,6 @@
 #include "core/data/SurveyFile.h"
 
 #include "core/data/AnsiText.h"
-#include "core/services/OpenFiles.h"
-
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <fcntl.h>
-#include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace tessaline {
 
@@ -86,172 +77,22 @@ ErrorCode BuildSurveyImage(std::span<const std::int16_t> codes, const PersonalDe
     return Err::None;
 }
 
-namespace {
-
-ErrorCode ErrnoCode() {
-    return CodeFromErrno(errno);
-}
-
-ErrorCode WriteAllBytes(int fd, std::string_view bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return ErrnoCode();
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return Err::None;
-}
-
-// A temporary beside the target, removed unless it was renamed into place.
-class Temporary {
-public:
-    ~Temporary() {
-        if (fd_ >= 0) {
-            OpenFiles::Remove(fd_);
-            ::close(fd_);
-        }
-        if (!path_.empty()) {
-            ::unlink(path_.c_str());
-            OpenFiles::RemoveTemporary(path_);
-        }
-    }
-    ErrorCode Create(const std::filesystem::path& target) {
-        std::string pattern =
-            (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-        const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-        if (fd < 0) {
-            return CodeForOpenFailure(target.string(), errno);
-        }
-        fd_ = fd;
-        path_ = pattern;
-        OpenFiles::Add(fd_);
-        OpenFiles::AddTemporary(path_);
-        return Err::None;
-    }
-    ErrorCode CloseFile() {
-        OpenFiles::Remove(fd_);
-        const int r = ::close(fd_);
-        fd_ = -1;
-        return r == 0 ? Err::None : ErrnoCode();
-    }
-    void Kept() {
-        OpenFiles::RemoveTemporary(path_);
-        path_.clear();
-    }
-    int fd() const { return fd_; }
-    const std::string& path() const { return path_; }
-
-private:
-    int fd_ = -1;
-    std::string path_;
-};
-
-ErrorCode SyncDirectory(const std::filesystem::path& dir) {
-    const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        return Err::None; // not every file system lets a folder be opened; the rename stands
-    }
-    ::fsync(fd);
-    ::close(fd);
-    return Err::None;
-}
-
-} // namespace
-
-ErrorCode WriteSurveyImage(const std::string& path, std::string_view image,
-                           const SaveFaultHook& fault) {
-    if (path.empty()) {
-        return Err::BadFileName;
-    }
-    auto injected = [&](SaveStage stage) { return fault ? fault(stage) : Err::None; };
-
-    // Write through a link to the file it names, so the link stays a link.
-    std::filesystem::path target(path);
-    std::error_code ec;
-    if (std::filesystem::is_symlink(target, ec)) {
-        const auto resolved = std::filesystem::weakly_canonical(target, ec);
-        if (!ec) {
-            target = resolved;
-        }
-    }
-
-    // The existing file: locked for the whole save, its tail kept, its permissions carried over.
-    File old;
-    std::string oldBytes;
-    mode_t mode = 0;
-    bool hadOld = false;
-    if (const auto e = old.Open(target.string(), File::Mode::ReadWriteLocked)) {
-        if (e != Err::FileNotFound) {
-            return e;
-        }
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = static_cast<mode_t>(0666 & ~mask);
-    } else {
-        hadOld = true;
-        struct stat st {};
-        if (::fstat(old.fd(), &st) != 0) {
-            return ErrnoCode();
-        }
-        mode = st.st_mode & 07777;
-        if (const auto r = old.ReadAll(oldBytes)) {
-            return r;
-        }
-    }
-    std::string content(image);
-    if (oldBytes.size() > content.size()) {
-        content.append(oldBytes, content.size());
-    }
-
-    Temporary tmp;
-    if (const auto e = injected(SaveStage::CreateTemporary)) {
-        return e;
-    }
-    if (const auto e = tmp.Create(target)) {
-        return e;
-    }
-    if (const auto e = injected(SaveStage::Write)) {
-        // Leave a partial image behind, as a failing disk would.
-        (void)WriteAllBytes(tmp.fd(), std::string_view(content).substr(0, content.size() / 2));
-        return e;
-    }
-    if (const auto e = WriteAllBytes(tmp.fd(), content)) {
-        return e;
-    }
-    if (::fchmod(tmp.fd(), mode) != 0 && hadOld) {
-        return ErrnoCode();
-    }
-    if (const auto e = injected(SaveStage::Flush)) {
-        return e;
-    }
-    if (::fsync(tmp.fd()) != 0) {
-        return ErrnoCode();
-    }
-    if (const auto e = tmp.CloseFile()) {
-        return e;
-    }
-    if (const auto e = injected(SaveStage::Rename)) {
-        return e;
-    }
-    if (::rename(tmp.path().c_str(), target.c_str()) != 0) {
-        return ErrnoCode();
-    }
-    tmp.Kept();
-    return SyncDirectory(target.parent_path());
+ErrorCode WriteSurveyImage(const std::string& path, std::string_view image, FileWriter& writer) {
+    // The format never shortens a file, and another program must not write it meanwhile.
+    AtomicWriteOptions options;
+    options.LockOld = true;
+    options.KeepOldTail = true;
+    options.Writer = &writer;
+    return WriteFileAtomically(path, image, options);
 }
 
 ErrorCode WriteSurveyFile(const std::string& path, std::span<const std::int16_t> codes,
-                          const PersonalDetails& info, const SaveFaultHook& fault) {
+                          const PersonalDetails& info, FileWriter& writer) {
     std::string image;
     if (const auto e = BuildSurveyImage(codes, info, image)) {
         return e;
     }
-    return WriteSurveyImage(path, image, fault);
+    return WriteSurveyImage(path, image, writer);
 }
 
 } // namespace tessaline

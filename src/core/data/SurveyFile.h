@@ -3,13 +3,13 @@
 // the personal details. Saving never shortens the file (the old tail stays), is crash-safe, and
 // holds a lock on the file for the whole operation.
 
+#include "core/data/AtomicFile.h"
 #include "core/data/ByteIo.h"
 #include "core/data/DataModel.h"
 #include "core/services/ErrorCodes.h"
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -39,16 +39,12 @@ ErrorCode ReadSurveyFile(const std::string& path, SurveyContents& out);
 ErrorCode BuildSurveyImage(std::span<const std::int16_t> codes, const PersonalDetails& info,
                            std::string& image);
 
-// Points where a save can be made to fail in tests.
-enum class SaveStage { CreateTemporary, Write, Flush, Rename };
-using SaveFaultHook = std::function<ErrorCode(SaveStage)>;
-
 // Writes the image over the file at path: the old bytes after the image stay, the result goes to
 // a temporary beside it and is renamed into place. On failure the old file is unchanged.
 ErrorCode WriteSurveyImage(const std::string& path, std::string_view image,
-                           const SaveFaultHook& fault = {});
+                           FileWriter& writer = SystemFileWriter());
 
 ErrorCode WriteSurveyFile(const std::string& path, std::span<const std::int16_t> codes,
-                          const PersonalDetails& info, const SaveFaultHook& fault = {});
+                          const PersonalDetails& info, FileWriter& writer = SystemFileWriter());
 
 } // namespace tessaline

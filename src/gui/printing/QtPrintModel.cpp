@@ -1,7 +1,8 @@
 #include "gui/printing/QtPrintModel.h"
 
+#include "core/data/AtomicFile.h"
+
 #include <cmath>
-#include <filesystem>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,7 +12,6 @@
 #include <QPrinter>
 #include <QTemporaryFile>
 #include <QTextLayout>
-#include <system_error>
 
 namespace tessaline {
 
@@ -249,32 +249,35 @@ ErrorCode QtPrintModel::DeviceEndDoc() {
         return e;
     }
 
-    // A PDF file: written whole under a temporary name, then renamed over the one asked for.
+    // A PDF file: the printer writes a scratch copy, which then replaces the one asked for whole.
     const QString target = printer_.outputFileName();
+    // Made beside the target first, so that a folder that cannot be written is found before
+    // any page is drawn.
     const QFileInfo info(target);
-    QTemporaryFile temporary(info.absoluteDir().filePath(".~" + info.fileName() + ".XXXXXX"));
-    if (!temporary.open()) {
+    QTemporaryFile scratch(info.absoluteDir().filePath(".~" + info.fileName() + ".XXXXXX"));
+    if (!scratch.open()) {
         return info.absoluteDir().exists() ? Err::PermissionDenied : Err::PathNotFound;
     }
-    temporary.close();
-    printer_.setOutputFileName(temporary.fileName());
+    scratch.close();
+    printer_.setOutputFileName(scratch.fileName());
     const ErrorCode e = Play();
     printer_.setOutputFileName(target);
     if (e != Err::None) {
         return e;
     }
-    std::error_code ec;
-    const bool existed = QFile::exists(target);
-    const QFileDevice::Permissions kept = existed
-                                              ? QFile::permissions(target)
-                                              : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                    QFileDevice::ReadGroup | QFileDevice::ReadOther;
-    std::filesystem::rename(temporary.fileName().toStdString(), target.toStdString(), ec);
-    if (ec) {
-        return CodeFromError(ec);
+    if (!scratch.open()) {
+        return Err::DeviceIo;
     }
-    temporary.setAutoRemove(false);
-    QFile::setPermissions(target, kept);
+    const QByteArray pdf = scratch.readAll();
+    if (scratch.error() != QFileDevice::NoError) {
+        return Err::DeviceIo;
+    }
+    const ErrorCode saved = WriteFileAtomically(
+        QFile::encodeName(target).toStdString(),
+        std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())));
+    if (saved != Err::None) {
+        return saved;
+    }
     spool_.clear();
     return Err::None;
 }

@@ -1,10 +1,11 @@
 #include "gui/viewer/ViewerRuntime.h"
 
+#include "core/data/AtomicFile.h"
+#include "core/title/TitleEngine.h"
+#include "core/viewer/ViewerRequest.h"
 #include "gui/kit/TitleView.h"
 #include "gui/viewer/ViewerPrompts.h"
-#include "core/viewer/ViewerRequest.h"
 #include "gui/viewer/ViewerWidget.h"
-#include "core/title/TitleEngine.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -18,7 +19,6 @@
 #include <QMimeData>
 #include <QPrinter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -551,13 +551,10 @@ void ViewerRuntime::SaveNotes(Instance& v) {
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
         problem = tr("the folder could not be made");
     } else {
-        QSaveFile file(path);
-        const std::string text = EncodeNotes(v.Notes);
-        if (!file.open(QIODevice::WriteOnly) ||
-            file.write(text.data(), static_cast<qint64>(text.size())) !=
-                static_cast<qint64>(text.size()) ||
-            !file.commit()) {
-            problem = file.errorString();
+        std::error_code cause;
+        if (const auto e = WriteFileAtomically(QFile::encodeName(path).toStdString(),
+                                               EncodeNotes(v.Notes), {}, &cause)) {
+            problem = QString::fromStdString(cause ? cause.message() : StandardDescription(e));
         }
     }
     if (!problem.isEmpty()) {
