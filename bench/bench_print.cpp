@@ -2,16 +2,15 @@
 // program's printing code, against the same text runs drawn with a bare QPainter on a PDF
 // printer: what the layout, the measuring and the spooling cost on top of drawing.
 
-#include "core/survey/Survey.h"
 #include "core/data/DataFile.h"
-#include "core/scoring/Scoring.h"
-#include "gui/printing/QtPrintDialogs.h"
-#include "gui/printing/QtPrintModel.h"
 #include "core/printing/RecordingPrintModel.h"
 #include "core/printing/SurveyPrintout.h"
-#include "RatioReporter.h"
+#include "core/scoring/Scoring.h"
 #include "core/services/Messages.h"
 #include "core/survey/Survey.h"
+#include "gui/printing/QtPrintDialogs.h"
+#include "gui/printing/QtPrintModel.h"
+#include "RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -61,8 +60,8 @@ Shipped& Data() {
             const Answer answers[] = {Answer::Like, Answer::Unsure, Answer::Dislike, Answer::None};
             s->state.StoreAnswer(i, answers[(i - 1) % 4]);
         }
-        s->state.SetPersonalInfo({"Ann Smith\r\n1 High Street\r\nNorthtown", "Year 11",
-                                  "Room 4", "Mr Brown"});
+        s->state.SetPersonalInfo(
+            {"Ann Smith\r\n1 High Street\r\nNorthtown", "Year 11", "Room 4", "Mr Brown"});
         Results& r = s->state.EditEvaluation();
         r.TallyJobs(s->reporter, s->state.Activities(), s->state.Index());
         r.OfferSummary(s->reporter, s->state.Activities(), s->state.Index());

@@ -4,14 +4,13 @@
 // on 8,192 statements against the same steps done with plain searches from the table's start.
 // Run: bench_scoring; the ratios are printed at the end.
 
-#include "core/survey/Survey.h"
 #include "core/data/ByteIo.h"
 #include "core/data/DataFile.h"
-#include "evaluation/LinearScoring.h"
 #include "core/scoring/Scoring.h"
-#include "RatioReporter.h"
 #include "core/services/Messages.h"
 #include "core/survey/Survey.h"
+#include "evaluation/LinearScoring.h"
+#include "RatioReporter.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

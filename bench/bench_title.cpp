@@ -3,12 +3,12 @@
 // the same HTML on a bare QTextBrowser of the same size. Run: bench_title [TITLE]; the ratios
 // are printed at the end.
 
-#include "OffscreenQt.h"
-#include "RatioReporter.h"
-#include "gui/viewer/ViewerRuntime.h"
-#include "gui/viewer/ViewerWidget.h"
 #include "core/title/TitleEngine.h"
 #include "core/title/ViewerCommand.h"
+#include "gui/viewer/ViewerRuntime.h"
+#include "gui/viewer/ViewerWidget.h"
+#include "OffscreenQt.h"
+#include "RatioReporter.h"
 
 #include <array>
 #include <benchmark/benchmark.h>

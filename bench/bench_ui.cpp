@@ -5,15 +5,15 @@
 // before the benchmarks run, so the figures do not mix.
 // Run: bench_ui [--memory] [benchmark flags]; --memory prints the memory figures only.
 
-#include "gui/app/Program.h"
-#include "OffscreenQt.h"
-#include "RatioReporter.h"
 #include "core/survey/Survey.h"
-#include "gui/windows/main/ChecklistGrid.h"
-#include "gui/windows/main/MainWindow.h"
 #include "fixtures/Controls.h"
+#include "gui/app/Program.h"
 #include "gui/kit/SSCheck.h"
 #include "gui/kit/Style.h"
+#include "gui/windows/main/ChecklistGrid.h"
+#include "gui/windows/main/MainWindow.h"
+#include "OffscreenQt.h"
+#include "RatioReporter.h"
 
 #include <array>
 #include <benchmark/benchmark.h>

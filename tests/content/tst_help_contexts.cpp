@@ -1,17 +1,17 @@
 // Every help context number a window, control or menu item carries opens a topic of the shipped
 // help title, so F1 never lands on "topic missing".
 
-#include "fixtures/Windows.h"
 #include "core/printing/RecordingPrintModel.h"
 #include "core/services/Help.h"
+#include "core/title/TitleEngine.h"
+#include "fixtures/Windows.h"
+#include "gui/viewer/ViewerRuntime.h"
 #include "gui/windows/about/AboutWindow.h"
-#include "gui/windows/summary/SummaryWindow.h"
+#include "gui/windows/jobinfo/JobInformationWindow.h"
 #include "gui/windows/personal/PersonalInfoWindow.h"
 #include "gui/windows/printing/PrintingWindow.h"
-#include "gui/windows/jobinfo/JobInformationWindow.h"
 #include "gui/windows/results/ResultsWindow.h"
-#include "core/title/TitleEngine.h"
-#include "gui/viewer/ViewerRuntime.h"
+#include "gui/windows/summary/SummaryWindow.h"
 
 #include <map>
 #include <set>

@@ -2,13 +2,12 @@
 // checklists written as short strings, against capacity errors, and against a plain
 // implementation on random surveys.
 
-#include "core/survey/Survey.h"
 #include "core/data/DataFile.h"
-#include "evaluation/LinearScoring.h"
 #include "core/scoring/Scoring.h"
+#include "core/survey/Survey.h"
+#include "evaluation/LinearScoring.h"
 #include "fixtures/DataImage.h"
 #include "fixtures/Fixtures.h"
-#include "core/survey/Survey.h"
 
 #include <algorithm>
 #include <map>
@@ -260,7 +259,8 @@ void TestScoring::scoresSummaryAndResults() {
     for (const QString& line : ticks.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         e.SetChecked(line.toInt() - 1, true);
     }
-    QCOMPARE(e.ComputeFavourites(r.reporter, static_cast<std::size_t>(s.ActivityCount())), !results.isEmpty());
+    QCOMPARE(e.ComputeFavourites(r.reporter, static_cast<std::size_t>(s.ActivityCount())),
+             !results.isEmpty());
     QCOMPARE(TalliesText(e.ResultTallies(), false), results);
 
     int reads = 0;
@@ -271,8 +271,9 @@ void TestScoring::scoresSummaryAndResults() {
     QCOMPARE(ListedText(e.Rows()), listed);
     QVERIFY(r.messages.asked.empty());
     // Job texts are read for the candidates only.
-    QCOMPARE(reads, static_cast<int>(std::count_if(e.ResultTallies().begin(), e.ResultTallies().end(),
-                                                   [](const JobTally& t) { return IsListed(t); })));
+    QCOMPARE(reads,
+             static_cast<int>(std::count_if(e.ResultTallies().begin(), e.ResultTallies().end(),
+                                            [](const JobTally& t) { return IsListed(t); })));
 }
 
 void TestScoring::capacityIsASubscriptError_data() {

@@ -1,14 +1,12 @@
-#include "gui/windows/results/ResultsWindow.h"
-#include "gui/windows/summary/SummaryWindow.h"
 #include "fixtures/Controls.h"
 #include "fixtures/Windows.h"
-#include "gui/windows/main/ChecklistGrid.h"
 #include "gui/kit/SSCheck.h"
 #include "gui/kit/SSCommand.h"
 #include "gui/kit/SSPanel.h"
-#include "gui/windows/summary/SummaryWindow.h"
-#include "gui/windows/results/ResultsWindow.h"
 #include "gui/kit/Twips.h"
+#include "gui/windows/main/ChecklistGrid.h"
+#include "gui/windows/results/ResultsWindow.h"
+#include "gui/windows/summary/SummaryWindow.h"
 
 #include <QAction>
 #include <QLabel>
@@ -20,7 +18,6 @@
 using namespace tessaline;
 using fixtures::MainWindowFixture;
 using fixtures::When;
-
 
 using ui::TwipsGeometry;
 
@@ -112,25 +109,34 @@ void TestSummary::fewLinesNarrowTheList() {
         QCOMPARE(f.ResultCount(), 0);
         QVERIFY(!fixtures::Ctl<QAction>(*f.window, "Mnu_VResults")->isEnabled());
         QVERIFY(!fixtures::Ctl<QScrollBar>(w, "Vsc_Scroll")->isVisible());
-        QCOMPARE(TwipsGeometry(*fixtures::Ctl<tessaline::ui::kit::SSPanel>(w, "Pnl_Controls")).width(), 6855 - 255);
+        QCOMPARE(
+            TwipsGeometry(*fixtures::Ctl<tessaline::ui::kit::SSPanel>(w, "Pnl_Controls")).width(),
+            6855 - 255);
         for (int r = 0; r < 10; ++r) {
             const std::size_t e = std::size_t(r);
-            QCOMPARE(fixtures::Ctl<tessaline::ui::kit::SSCheck>(w, "Chk_Like", e)->isVisible(), r < lines);
+            QCOMPARE(fixtures::Ctl<tessaline::ui::kit::SSCheck>(w, "Chk_Like", e)->isVisible(),
+                     r < lines);
             QCOMPARE(fixtures::Ctl<QLabel>(w, "Lbl_MouseTrap", e)->isEnabled(), r < lines);
             if (r < lines) {
-                QCOMPARE(fixtures::Ctl<tessaline::ui::kit::SSPanel>(w, "Pnl_Questions", e)->caption(), QString("Activity %1").arg(r + 1));
+                QCOMPARE(
+                    fixtures::Ctl<tessaline::ui::kit::SSPanel>(w, "Pnl_Questions", e)->caption(),
+                    QString("Activity %1").arg(r + 1));
             }
         }
         // The window ends 360 twips under the buttons and right of the list area, centred.
-        const QRect main = TwipsGeometry(*fixtures::Ctl<tessaline::ui::kit::SSPanel>(w, "Pnl_Main"));
-        QCOMPARE(main.height(), TwipsGeometry(*fixtures::Ctl<tessaline::ui::kit::SSCommand>(w, "Cmd_Help")).y() + 615 + 360);
+        const QRect main =
+            TwipsGeometry(*fixtures::Ctl<tessaline::ui::kit::SSPanel>(w, "Pnl_Main"));
+        QCOMPARE(main.height(),
+                 TwipsGeometry(*fixtures::Ctl<tessaline::ui::kit::SSCommand>(w, "Cmd_Help")).y() +
+                     615 + 360);
         QCOMPARE(main.width(), 360 + 6855 + 360);
         QCOMPARE(w.size(), fixtures::Ctl<tessaline::ui::kit::SSPanel>(w, "Pnl_Main")->size());
         const QRect screen = w.screen()->geometry();
         QVERIFY(std::abs(w.frameGeometry().center().x() - screen.center().x()) <= 1);
         // A click on an empty row does nothing.
         if (lines < 10) {
-            QTest::mouseClick(fixtures::Ctl<QLabel>(w, "Lbl_MouseTrap", 9), Qt::LeftButton, {}, QPoint(2, 2));
+            QTest::mouseClick(fixtures::Ctl<QLabel>(w, "Lbl_MouseTrap", 9), Qt::LeftButton, {},
+                              QPoint(2, 2));
             QCOMPARE(Ticks(w), 0);
         }
         Click(fixtures::Ctl<tessaline::ui::kit::SSCommand>(w, "Cmd_close"));
@@ -148,14 +154,19 @@ void TestSummary::ticksSurviveScrolling() {
         QCOMPARE(fixtures::Ctl<QScrollBar>(w, "Vsc_Scroll")->maximum(), 25 - 10);
         Click(fixtures::Ctl<tessaline::ui::kit::SSCheck>(w, "Chk_Like", 0));
         // A click on the statement's text ticks it too.
-        QTest::mouseClick(fixtures::Ctl<tessaline::ui::kit::SSPanel>(w, "Pnl_Questions", 2), Qt::LeftButton);
+        QTest::mouseClick(fixtures::Ctl<tessaline::ui::kit::SSPanel>(w, "Pnl_Questions", 2),
+                          Qt::LeftButton);
         QCOMPARE(Ticks(w), 2);
-        QTest::keyClick(fixtures::Ctl<tessaline::ui::kit::SSCheck>(w, "Chk_Like", 2), Qt::Key_PageDown);
-        QCOMPARE(fixtures::Ctl<tessaline::ui::kit::SSPanel>(w, "Pnl_Questions", 0)->caption(), QString("Activity 11"));
+        QTest::keyClick(fixtures::Ctl<tessaline::ui::kit::SSCheck>(w, "Chk_Like", 2),
+                        Qt::Key_PageDown);
+        QCOMPARE(fixtures::Ctl<tessaline::ui::kit::SSPanel>(w, "Pnl_Questions", 0)->caption(),
+                 QString("Activity 11"));
         QCOMPARE(Ticks(w), 0);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
-        QCOMPARE(fixtures::Ctl<QScrollBar>(w, "Vsc_Scroll")->value(), fixtures::Ctl<QScrollBar>(w, "Vsc_Scroll")->maximum());
-        QCOMPARE(fixtures::Ctl<tessaline::ui::kit::SSPanel>(w, "Pnl_Questions", 9)->caption(), QString("Activity 25"));
+        QCOMPARE(fixtures::Ctl<QScrollBar>(w, "Vsc_Scroll")->value(),
+                 fixtures::Ctl<QScrollBar>(w, "Vsc_Scroll")->maximum());
+        QCOMPARE(fixtures::Ctl<tessaline::ui::kit::SSPanel>(w, "Pnl_Questions", 9)->caption(),
+                 QString("Activity 25"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
         QCOMPARE(fixtures::Ctl<QScrollBar>(w, "Vsc_Scroll")->value(), 0);
@@ -183,7 +194,8 @@ void TestSummary::theSixthTickIsTakenBack() {
         QCOMPARE(f.reporting.messages.asked.size(), std::size_t{1});
         QCOMPARE(f.reporting.messages.asked[0].text, std::string(FiveAlreadyText));
         QCOMPARE(f.reporting.messages.asked[0].style, std::int16_t{48});
-        Click(fixtures::Ctl<tessaline::ui::kit::SSCheck>(w, "Chk_Like", 1)); // untick one: now another may be ticked
+        Click(fixtures::Ctl<tessaline::ui::kit::SSCheck>(
+            w, "Chk_Like", 1)); // untick one: now another may be ticked
         Click(fixtures::Ctl<tessaline::ui::kit::SSCheck>(w, "Chk_Like", 5));
         QVERIFY(fixtures::Ctl<tessaline::ui::kit::SSCheck>(w, "Chk_Like", 5)->isChecked());
         QCOMPARE(f.reporting.messages.asked.size(), std::size_t{1});
@@ -220,7 +232,8 @@ void TestSummary::resultsAreListedAndReopened() {
     LikeFirst(f, 4);
     QStringList firstList;
     When<SummaryWindow>([&](SummaryWindow& summary) {
-        QCOMPARE(fixtures::Ctl<tessaline::ui::kit::SSPanel>(summary, "Pnl_Questions", 0)->caption(), QString("Bake bread"));
+        QCOMPARE(fixtures::Ctl<tessaline::ui::kit::SSPanel>(summary, "Pnl_Questions", 0)->caption(),
+                 QString("Bake bread"));
         for (int r = 0; r < 4; ++r) {
             Click(fixtures::Ctl<tessaline::ui::kit::SSCheck>(summary, "Chk_Like", std::size_t(r)));
         }
@@ -254,7 +267,9 @@ void TestSummary::resultsAreListedAndReopened() {
     fixtures::Ctl<QAction>(*f.window, "Mnu_VResults")->trigger();
 
     // Asking for the summary again drops the results.
-    When<SummaryWindow>([&](SummaryWindow& summary) { Click(fixtures::Ctl<tessaline::ui::kit::SSCommand>(summary, "Cmd_close")); });
+    When<SummaryWindow>([&](SummaryWindow& summary) {
+        Click(fixtures::Ctl<tessaline::ui::kit::SSCommand>(summary, "Cmd_close"));
+    });
     Click(fixtures::Ctl<tessaline::ui::kit::SSCommand>(*f.window, "Cmd_Summary"));
     QCOMPARE(f.ResultCount(), 0);
     QVERIFY(!fixtures::Ctl<QAction>(*f.window, "Mnu_VResults")->isEnabled());
@@ -262,7 +277,8 @@ void TestSummary::resultsAreListedAndReopened() {
 
 void TestSummary::nothingQualifies() {
     MainWindowFixture f(Checklist(30, Jobs(5)));
-    Click(fixtures::Ctl<tessaline::ui::kit::SSCheck>(*f.window, "Chk_Unsure", 0)); // a single Unsure: 0.5 is not enough
+    Click(fixtures::Ctl<tessaline::ui::kit::SSCheck>(*f.window, "Chk_Unsure",
+                                                     0)); // a single Unsure: 0.5 is not enough
     Click(fixtures::Ctl<tessaline::ui::kit::SSCommand>(*f.window, "Cmd_Summary"));
     QCOMPARE(f.reporting.messages.asked.size(), std::size_t{1});
     QCOMPARE(f.reporting.messages.asked[0].text, std::string(NothingQualifiesText));

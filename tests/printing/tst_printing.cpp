@@ -2,21 +2,21 @@
 // as PDF files read back with poppler's pdftotext: the words, where they stand on the page and
 // how many pages there are, on A4 and Letter.
 
-#include "fixtures/Controls.h"
-#include "fixtures/Windows.h"
-#include "gui/windows/printing/PrintCommands.h"
-#include "gui/printing/QtPrintDialogs.h"
-#include "gui/printing/QtPrintModel.h"
 #include "core/printing/RecordingPrintModel.h"
 #include "core/printing/SurveyPrintout.h"
 #include "core/services/Help.h"
 #include "core/survey/Survey.h"
+#include "fixtures/Controls.h"
+#include "fixtures/Windows.h"
 #include "gui/kit/Art.h"
 #include "gui/kit/SSCheck.h"
 #include "gui/kit/SSCommand.h"
 #include "gui/kit/SSPanel.h"
-#include "gui/windows/printing/PrintingWindow.h"
 #include "gui/kit/Twips.h"
+#include "gui/printing/QtPrintDialogs.h"
+#include "gui/printing/QtPrintModel.h"
+#include "gui/windows/printing/PrintCommands.h"
+#include "gui/windows/printing/PrintingWindow.h"
 
 #include <QAction>
 #include <QDir>
@@ -67,9 +67,9 @@ Survey Filled(int count) {
         a.Text = "Statement " + std::to_string(i);
         a.LinkCount = 1;
         WriteAnswer(a, AnswerOfValue(i % 4 == 0   ? AnswerNone
-                     : i % 4 == 1 ? AnswerLike
-                     : i % 4 == 2 ? AnswerUnsure
-                                  : AnswerDislike));
+                                     : i % 4 == 1 ? AnswerLike
+                                     : i % 4 == 2 ? AnswerUnsure
+                                                  : AnswerDislike));
     }
     Survey s;
     s.Load(std::move(data));
@@ -198,15 +198,21 @@ void TestPrinting::windowLooksRightAndPrintsOnShowing() {
         PrintDocument(PrintWhat::SurveyForm, s, printer, reporting.reporter, progress, "today");
     });
     shown = &window;
-    QCOMPARE(fixtures::Ctl<tessaline::ui::kit::SSCommand>(window, "Cmd_Cancel")->property(HelpContextProperty).toInt(), 50);
-    QCOMPARE(fixtures::Ctl<tessaline::ui::kit::SSCommand>(window, "Cmd_Cancel")->face(), ui::ArtPath("cancel"));
+    QCOMPARE(fixtures::Ctl<tessaline::ui::kit::SSCommand>(window, "Cmd_Cancel")
+                 ->property(HelpContextProperty)
+                 .toInt(),
+             50);
+    QCOMPARE(fixtures::Ctl<tessaline::ui::kit::SSCommand>(window, "Cmd_Cancel")->face(),
+             ui::ArtPath("cancel"));
     window.exec();
     QVERIFY(checkedWhileShown);
     QVERIFY(window.Finished());
     QVERIFY(!window.isVisible());
-    QCOMPARE(fixtures::Ctl<QLabel>(window, "Lbl_Printing")->text(), QString("Printing the survey form."));
+    QCOMPARE(fixtures::Ctl<QLabel>(window, "Lbl_Printing")->text(),
+             QString("Printing the survey form."));
     // The results restarted the bar: six results of 16 each.
-    QCOMPARE(fixtures::Ctl<tessaline::ui::kit::SSPanel>(window, "Panel_Complete")->floodPercent(), 96);
+    QCOMPARE(fixtures::Ctl<tessaline::ui::kit::SSPanel>(window, "Panel_Complete")->floodPercent(),
+             96);
     QCOMPARE(printer.Events().back().kind, Kind::EndDoc);
 }
 
@@ -215,7 +221,10 @@ void TestPrinting::cancelMidPrintStopsCleanly() {
     fixtures::Reporting reporting;
     const Survey s = Filled(400);
     ui::PrintingWindow* window = nullptr;
-    AfterLines(printer, 300, [&window] { QTest::mouseClick(fixtures::Ctl<tessaline::ui::kit::SSCommand>(*window, "Cmd_Cancel"), Qt::LeftButton); });
+    AfterLines(printer, 300, [&window] {
+        QTest::mouseClick(fixtures::Ctl<tessaline::ui::kit::SSCommand>(*window, "Cmd_Cancel"),
+                          Qt::LeftButton);
+    });
     ui::PrintingWindow frm(printer, [&](PrintProgress& progress) {
         PrintDocument(PrintWhat::SurveyForm, s, printer, reporting.reporter, progress, "today");
     });
@@ -265,7 +274,9 @@ void TestPrinting::cancelledPdfLeavesNoFile() {
     ui::PrintingWindow frm(model, [&](PrintProgress& progress) {
         model.SetBetweenLines([&] {
             if (++lines == 100) {
-                QTest::mouseClick(fixtures::Ctl<tessaline::ui::kit::SSCommand>(*window, "Cmd_Cancel"), Qt::LeftButton);
+                QTest::mouseClick(
+                    fixtures::Ctl<tessaline::ui::kit::SSCommand>(*window, "Cmd_Cancel"),
+                    Qt::LeftButton);
             }
             QCoreApplication::processEvents();
         });
@@ -303,7 +314,8 @@ void TestPrinting::printSurveyWithoutPrinterSavesAPdf() {
     ScriptedPrintDialogs dialogs;
     f.window->Printing().UseDialogs(dialogs);
     // An answer ticked on screen is printed, though not yet stored away by scrolling.
-    QTest::mouseClick(fixtures::Ctl<tessaline::ui::kit::SSCheck>(*f.window, "Chk_Dislike", 0), Qt::LeftButton);
+    QTest::mouseClick(fixtures::Ctl<tessaline::ui::kit::SSCheck>(*f.window, "Chk_Dislike", 0),
+                      Qt::LeftButton);
     const std::string pdf = f.Path("form.pdf");
     f.dialogs.answers = {pdf};
     fixtures::Ctl<QAction>(*f.window, "Mnu_FPrint")->trigger();

@@ -3,11 +3,10 @@
 // aborted job. The recording printer's characters are half an em wide and its lines 1.15 em
 // high, so the places below can be worked out by hand.
 
-#include "core/survey/Survey.h"
-#include "fixtures/Fixtures.h"
 #include "core/printing/RecordingPrintModel.h"
 #include "core/printing/SurveyPrintout.h"
 #include "core/survey/Survey.h"
+#include "fixtures/Fixtures.h"
 
 #include <algorithm>
 #include <QtTest>
@@ -38,7 +37,7 @@ const int UnsureMark = 6 * ColumnUnit + Width("Unsure", 14) / 2;
 const int DislikeMark = 7 * ColumnUnit + Width("Dislike", 14) / 2;
 
 Survey Filled(int count, std::vector<float> answers = {}, PersonalDetails info = {},
-             const std::string& firstText = {}) {
+              const std::string& firstText = {}) {
     DataFileContents data;
     data.ActivityCount = static_cast<std::int16_t>(count);
     for (int i = 1; i <= count; ++i) {
@@ -46,8 +45,8 @@ Survey Filled(int count, std::vector<float> answers = {}, PersonalDetails info =
         a.Text = "Statement " + std::to_string(i);
         a.LinkCount = 1;
         WriteAnswer(a, AnswerOfValue(static_cast<std::size_t>(i - 1) < answers.size()
-                         ? answers[static_cast<std::size_t>(i - 1)]
-                         : AnswerNone));
+                                         ? answers[static_cast<std::size_t>(i - 1)]
+                                         : AnswerNone));
     }
     if (!firstText.empty() && count > 0) {
         data.Activities[0].Text = firstText;

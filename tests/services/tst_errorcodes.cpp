@@ -1,6 +1,6 @@
-#include "fixtures/Fixtures.h"
 #include "core/services/ErrorCodes.h"
 #include "core/services/OpenFiles.h"
+#include "fixtures/Fixtures.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,9 +1,9 @@
 #include "fixtures/Fixtures.h"
 #include "fixtures/Windows.h"
+#include "gui/kit/Style.h"
 #include "gui/services/BusyPointer.h"
 #include "gui/services/MessageBoxes.h"
 #include "gui/services/Placement.h"
-#include "gui/kit/Style.h"
 
 #include <algorithm>
 #include <functional>

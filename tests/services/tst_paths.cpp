@@ -1,5 +1,5 @@
-#include "fixtures/Fixtures.h"
 #include "core/services/Paths.h"
+#include "fixtures/Fixtures.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -51,7 +51,8 @@ int RunChild(const QStringList& args) {
     }
     QObject::connect(&instance, &SingleInstance::activationRequested,
                      [&out] { out << "activation" << Qt::endl; });
-    QTimer::singleShot(60000, qApp, &QCoreApplication::quit); // should the test forget it
+    // Should the test forget it.
+    QTimer::singleShot(60000, QCoreApplication::instance(), &QCoreApplication::quit);
     return QCoreApplication::exec();
 }
 

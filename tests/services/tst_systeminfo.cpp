@@ -1,5 +1,5 @@
-#include "fixtures/Fixtures.h"
 #include "core/services/SystemInfo.h"
+#include "fixtures/Fixtures.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,12 +1,12 @@
+#include "core/survey/Survey.h"
 #include "fixtures/Controls.h"
 #include "fixtures/Windows.h"
-#include "gui/services/HelpService.h"
-#include "core/survey/Survey.h"
-#include "gui/windows/main/ChecklistGrid.h"
 #include "gui/kit/SSCheck.h"
 #include "gui/kit/SSCommand.h"
 #include "gui/kit/SSPanel.h"
 #include "gui/kit/Twips.h"
+#include "gui/services/HelpService.h"
+#include "gui/windows/main/ChecklistGrid.h"
 
 #include <QAction>
 #include <QFrame>
@@ -89,29 +89,42 @@ void TestGrid::layoutFollowsTheScreen() {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     QCOMPARE(w.frameGeometry().size(), screen.size());
     QVERIFY(f.View().VisibleRows > 5);
-    QCOMPARE(fixtures::Ctls<tessaline::ui::kit::SSCheck>(w, "Chk_Like").size(), std::size_t(f.View().VisibleRows));
+    QCOMPARE(fixtures::Ctls<tessaline::ui::kit::SSCheck>(w, "Chk_Like").size(),
+             std::size_t(f.View().VisibleRows));
 
     // The panel ends 20 twips under the last row's line; no half row shows.
-    const QRect panel = TwipsGeometry(*fixtures::Ctl<tessaline::ui::kit::SSPanel>(w, "Pnl_Controls"));
+    const QRect panel =
+        TwipsGeometry(*fixtures::Ctl<tessaline::ui::kit::SSPanel>(w, "Pnl_Controls"));
     const int last = f.View().VisibleRows - 1;
-    QCOMPARE(panel.height(), TwipsGeometry(*fixtures::Ctl<QWidget>(w, "Line1", std::size_t(last))).y() + 20);
+    QCOMPARE(panel.height(),
+             TwipsGeometry(*fixtures::Ctl<QWidget>(w, "Line1", std::size_t(last))).y() + 20);
     QCOMPARE(TwipsGeometry(*fixtures::Ctl<QScrollBar>(w, "Vsc_Scroll")).height(), panel.height());
-    QVERIFY(fixtures::Ctl<tessaline::ui::kit::SSPanel>(w, "Pnl_Controls")->geometry().bottom() < fixtures::Ctl<tessaline::ui::kit::SSCommand>(w, "Cmd_Summary")->geometry().top());
+    QVERIFY(fixtures::Ctl<tessaline::ui::kit::SSPanel>(w, "Pnl_Controls")->geometry().bottom() <
+            fixtures::Ctl<tessaline::ui::kit::SSCommand>(w, "Cmd_Summary")->geometry().top());
     for (int r = 1; r <= last; ++r) {
-        QCOMPARE(TwipsGeometry(*fixtures::Ctl<QWidget>(w, "Line1", std::size_t(r))).y(), 340 * (r + 1));
-        QCOMPARE(fixtures::Ctl<tessaline::ui::kit::SSCheck>(w, "Chk_Like", std::size_t(r))->y() - fixtures::Ctl<tessaline::ui::kit::SSCheck>(w, "Chk_Like", std::size_t(r - 1))->y() >= 22, true);
+        QCOMPARE(TwipsGeometry(*fixtures::Ctl<QWidget>(w, "Line1", std::size_t(r))).y(),
+                 340 * (r + 1));
+        QCOMPARE(
+            fixtures::Ctl<tessaline::ui::kit::SSCheck>(w, "Chk_Like", std::size_t(r))->y() -
+                    fixtures::Ctl<tessaline::ui::kit::SSCheck>(w, "Chk_Like", std::size_t(r - 1))
+                        ->y() >=
+                22,
+            true);
     }
 
     // Column titles 240 twips apart and from the scroll bar; boxes centred under them.
     const QRect dislike = TwipsGeometry(*fixtures::Ctl<QLabel>(w, "Lbl_Dislike"));
     const QRect unsure = TwipsGeometry(*fixtures::Ctl<QLabel>(w, "Lbl_Unsure"));
     const QRect like = TwipsGeometry(*fixtures::Ctl<QLabel>(w, "Lbl_Like"));
-    const int scrollLeft = panel.x() + TwipsGeometry(*fixtures::Ctl<QScrollBar>(w, "Vsc_Scroll")).x();
+    const int scrollLeft =
+        panel.x() + TwipsGeometry(*fixtures::Ctl<QScrollBar>(w, "Vsc_Scroll")).x();
     QCOMPARE(dislike.x() + dislike.width() + 240, scrollLeft);
     QCOMPARE(unsure.x() + unsure.width() + 240, dislike.x());
     QCOMPARE(like.x() + like.width() + 240, unsure.x());
     const std::pair<QLabel*, int> columns[] = {
-        {fixtures::Ctl<QLabel>(w, "Lbl_Like"), ColumnLike}, {fixtures::Ctl<QLabel>(w, "Lbl_Unsure"), ColumnUnsure}, {fixtures::Ctl<QLabel>(w, "Lbl_Dislike"), ColumnDislike}};
+        {fixtures::Ctl<QLabel>(w, "Lbl_Like"), ColumnLike},
+        {fixtures::Ctl<QLabel>(w, "Lbl_Unsure"), ColumnUnsure},
+        {fixtures::Ctl<QLabel>(w, "Lbl_Dislike"), ColumnDislike}};
     for (const auto& [title, column] : columns) {
         const int titleCentre = title->mapTo(&w, title->rect().center()).x();
         for (int r : {0, last}) {
@@ -121,17 +134,21 @@ void TestGrid::layoutFollowsTheScreen() {
     }
 
     // The buttons sit under the panel, Summary's right edge on the screen's centre line.
-    const QRect summary = TwipsGeometry(*fixtures::Ctl<tessaline::ui::kit::SSCommand>(w, "Cmd_Summary"));
+    const QRect summary =
+        TwipsGeometry(*fixtures::Ctl<tessaline::ui::kit::SSCommand>(w, "Cmd_Summary"));
     const QRect help = TwipsGeometry(*fixtures::Ctl<tessaline::ui::kit::SSCommand>(w, "Cmd_Help"));
     QCOMPARE(summary.y(), panel.y() + panel.height() + 120);
     QCOMPARE(help.y(), summary.y());
     QCOMPARE(summary.x() + summary.width(),
              ui::PixelsToTwips(QGuiApplication::primaryScreen()->geometry().width()) / 2);
     QCOMPARE(help.x(), summary.x() + summary.width() + 240);
-    QVERIFY(fixtures::Ctl<QWidget>(w, "Client")->rect().contains(fixtures::Ctl<tessaline::ui::kit::SSCommand>(w, "Cmd_Help")->geometry()));
+    QVERIFY(fixtures::Ctl<QWidget>(w, "Client")
+                ->rect()
+                .contains(fixtures::Ctl<tessaline::ui::kit::SSCommand>(w, "Cmd_Help")->geometry()));
 
     // Every statement label ends before the Like column.
-    QVERIFY(fixtures::Ctl<QLabel>(w, "Lbl_Questions", 0)->geometry().right() < fixtures::Ctl<tessaline::ui::kit::SSCheck>(w, "Chk_Like", 0)->geometry().left());
+    QVERIFY(fixtures::Ctl<QLabel>(w, "Lbl_Questions", 0)->geometry().right() <
+            fixtures::Ctl<tessaline::ui::kit::SSCheck>(w, "Chk_Like", 0)->geometry().left());
     QCOMPARE(Caption(w, 0), StatementText(1));
     QCOMPARE(Caption(w, last), StatementText(last + 1));
 }
@@ -153,18 +170,22 @@ void TestGrid::menusAsTheyStart() {
         }
         return items;
     };
-    QCOMPARE(shown(fixtures::Ctl<QMenu>(w, "Mnu_File")), (QStringList{"&New Survey", "&Open Survey. . .", "&Save Survey",
-                                             "Save Survey &As. . .", "-", "&Print Survey",
-                                             "Prin&t Results", "P&rint Setup. . .", "E&xit"}));
+    QCOMPARE(
+        shown(fixtures::Ctl<QMenu>(w, "Mnu_File")),
+        (QStringList{"&New Survey", "&Open Survey. . .", "&Save Survey", "Save Survey &As. . .",
+                     "-", "&Print Survey", "Prin&t Results", "P&rint Setup. . .", "E&xit"}));
     QCOMPARE(shown(fixtures::Ctl<QMenu>(w, "Mnu_View")),
              (QStringList{"&Personal Information", "&Summary", "&Results", "-", "&Auto Advance "}));
-    QCOMPARE(shown(fixtures::Ctl<QMenu>(w, "Mnu_Help")), (QStringList{"&Contents", "-", "&About Tessaline"}));
+    QCOMPARE(shown(fixtures::Ctl<QMenu>(w, "Mnu_Help")),
+             (QStringList{"&Contents", "-", "&About Tessaline"}));
     QVERIFY(!fixtures::Ctl<QAction>(w, "File_marker")->isVisible());
     QVERIFY(!fixtures::Ctl<QAction>(w, "Mnu_FSave")->isEnabled());
     QVERIFY(!fixtures::Ctl<QAction>(w, "Mnu_VResults")->isEnabled());
     QVERIFY(!fixtures::Ctl<QAction>(w, "Mnu_FPrintResults")->isEnabled());
     QVERIFY(fixtures::Ctl<QAction>(w, "Mnu_VAutoAdvance")->isChecked());
-    QVERIFY(fixtures::Ctl<QAction>(w, "Mnu_FNew")->isEnabled() && fixtures::Ctl<QAction>(w, "Mnu_FOpen")->isEnabled() && fixtures::Ctl<QAction>(w, "Mnu_VSummary")->isEnabled());
+    QVERIFY(fixtures::Ctl<QAction>(w, "Mnu_FNew")->isEnabled() &&
+            fixtures::Ctl<QAction>(w, "Mnu_FOpen")->isEnabled() &&
+            fixtures::Ctl<QAction>(w, "Mnu_VSummary")->isEnabled());
     QCOMPARE(w.windowTitle(), QString("Tessaline"));
     QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(w.windowFlags() & Qt::WindowMinimizeButtonHint);
@@ -173,13 +194,17 @@ void TestGrid::menusAsTheyStart() {
 void TestGrid::tabOrderAndHelpContexts() {
     MainWindowFixture f(Statements(60));
     Frm& w = *f.window;
-    QCOMPARE(QApplication::focusWidget(), fixtures::Ctl<tessaline::ui::kit::SSCheck>(w, "Chk_Like", 0));
+    QCOMPARE(QApplication::focusWidget(),
+             fixtures::Ctl<tessaline::ui::kit::SSCheck>(w, "Chk_Like", 0));
     QCOMPARE(HelpService::ContextForFocus(), 200);
     std::vector<QWidget*> expected;
     for (int r = 0; r < f.View().VisibleRows; ++r) {
-        expected.push_back(fixtures::Ctl<tessaline::ui::kit::SSCheck>(w, "Chk_Like", std::size_t(r)));
-        expected.push_back(fixtures::Ctl<tessaline::ui::kit::SSCheck>(w, "Chk_Unsure", std::size_t(r)));
-        expected.push_back(fixtures::Ctl<tessaline::ui::kit::SSCheck>(w, "Chk_Dislike", std::size_t(r)));
+        expected.push_back(
+            fixtures::Ctl<tessaline::ui::kit::SSCheck>(w, "Chk_Like", std::size_t(r)));
+        expected.push_back(
+            fixtures::Ctl<tessaline::ui::kit::SSCheck>(w, "Chk_Unsure", std::size_t(r)));
+        expected.push_back(
+            fixtures::Ctl<tessaline::ui::kit::SSCheck>(w, "Chk_Dislike", std::size_t(r)));
     }
     expected.push_back(fixtures::Ctl<tessaline::ui::kit::SSCommand>(w, "Cmd_Summary"));
     expected.push_back(fixtures::Ctl<tessaline::ui::kit::SSCommand>(w, "Cmd_Help"));
@@ -190,7 +215,8 @@ void TestGrid::tabOrderAndHelpContexts() {
     QCOMPARE(HelpService::ContextForFocus(), 240);
     Key(Qt::Key_Backtab);
     QCOMPARE(HelpService::ContextForFocus(), 270);
-    QVERIFY(!fixtures::Ctl<tessaline::ui::kit::SSPanel>(w, "Pnl_Highlight")->isVisible()); // hidden while Summary has the focus
+    QVERIFY(!fixtures::Ctl<tessaline::ui::kit::SSPanel>(w, "Pnl_Highlight")
+                 ->isVisible()); // hidden while Summary has the focus
     Key(Qt::Key_Backtab);
     QVERIFY(fixtures::Ctl<tessaline::ui::kit::SSPanel>(w, "Pnl_Highlight")->isVisible());
 
@@ -280,11 +306,13 @@ void TestGrid::pagingShowsEveryStatement() {
     QCOMPARE(Caption(w, 0), StatementText(rows + 1));
     QCOMPARE(Shown(w, 2), (std::vector<int>{0, 0}));
     QCOMPARE(f.View().CurrentRow, 1); // the highlight keeps its row
-    QCOMPARE(fixtures::Ctl<tessaline::ui::kit::SSPanel>(w, "Pnl_OutLine")->caption(), StatementText(rows + 2));
+    QCOMPARE(fixtures::Ctl<tessaline::ui::kit::SSPanel>(w, "Pnl_OutLine")->caption(),
+             StatementText(rows + 2));
     for (int i = 0; i < count; ++i) {
         Key(Qt::Key_PageDown);
     }
-    QCOMPARE(fixtures::Ctl<QScrollBar>(w, "Vsc_Scroll")->value(), fixtures::Ctl<QScrollBar>(w, "Vsc_Scroll")->maximum());
+    QCOMPARE(fixtures::Ctl<QScrollBar>(w, "Vsc_Scroll")->value(),
+             fixtures::Ctl<QScrollBar>(w, "Vsc_Scroll")->maximum());
     QCOMPARE(Caption(w, rows - 1), StatementText(count));
     QCOMPARE(f.View().TopIndex, count - rows);
     Key(Qt::Key_PageDown); // on the last page: nothing moves
@@ -339,7 +367,8 @@ void TestGrid::autoAdvance() {
     QCOMPARE(f.View().CurrentColumn, column);
 
     // On the last page nothing moves.
-    fixtures::Ctl<QScrollBar>(w, "Vsc_Scroll")->setValue(fixtures::Ctl<QScrollBar>(w, "Vsc_Scroll")->maximum());
+    fixtures::Ctl<QScrollBar>(w, "Vsc_Scroll")
+        ->setValue(fixtures::Ctl<QScrollBar>(w, "Vsc_Scroll")->maximum());
     const int top = f.View().TopIndex;
     Click(fixtures::Box(w, last, column));
     QCOMPARE(f.View().TopIndex, top);
@@ -366,12 +395,19 @@ void TestGrid::clicksMoveTheHighlight() {
     QCOMPARE(f.View().CurrentColumn, ColumnLike);
     QCOMPARE(Shown(w, 4), (std::vector<int>{0, 0, 0, 0}));
     QVERIFY(!f.survey.Changed());
-    QCOMPARE(fixtures::Ctl<tessaline::ui::kit::SSPanel>(w, "Pnl_OutLine")->caption(), StatementText(4));
+    QCOMPARE(fixtures::Ctl<tessaline::ui::kit::SSPanel>(w, "Pnl_OutLine")->caption(),
+             StatementText(4));
     // The band lies over row 3 and the frame round its Like box.
-    QVERIFY(fixtures::Ctl<tessaline::ui::kit::SSPanel>(w, "Pnl_OutLine")->geometry().contains(fixtures::Ctl<QLabel>(w, "Lbl_Questions", 3)->geometry()));
-    QVERIFY(fixtures::Ctl<tessaline::ui::kit::SSPanel>(w, "Pnl_Highlight")->geometry().contains(fixtures::Ctl<tessaline::ui::kit::SSCheck>(w, "Chk_Like", 3)->geometry()));
+    QVERIFY(fixtures::Ctl<tessaline::ui::kit::SSPanel>(w, "Pnl_OutLine")
+                ->geometry()
+                .contains(fixtures::Ctl<QLabel>(w, "Lbl_Questions", 3)->geometry()));
+    QVERIFY(
+        fixtures::Ctl<tessaline::ui::kit::SSPanel>(w, "Pnl_Highlight")
+            ->geometry()
+            .contains(fixtures::Ctl<tessaline::ui::kit::SSCheck>(w, "Chk_Like", 3)->geometry()));
 
-    QTest::mouseClick(fixtures::Ctl<QLabel>(w, "Lbl_MouseTrap", 5), Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseClick(fixtures::Ctl<QLabel>(w, "Lbl_MouseTrap", 5), Qt::LeftButton, {},
+                      QPoint(2, 2));
     QCOMPARE(f.View().CurrentRow, 5);
     QCOMPARE(f.View().CurrentColumn, ColumnLike);
     QVERIFY(!f.survey.Changed());
@@ -379,10 +415,15 @@ void TestGrid::clicksMoveTheHighlight() {
     // A click on the frame's rim answers like a click on the box that has the focus.
     Click(fixtures::Ctl<tessaline::ui::kit::SSCheck>(w, "Chk_Unsure", 2));
     QVERIFY(fixtures::Ctl<tessaline::ui::kit::SSCheck>(w, "Chk_Unsure", 2)->isChecked());
-    QVERIFY(fixtures::Ctl<tessaline::ui::kit::SSPanel>(w, "Pnl_Highlight")->geometry().contains(fixtures::Ctl<tessaline::ui::kit::SSCheck>(w, "Chk_Unsure", 2)->geometry()));
-    QTest::mouseClick(fixtures::Ctl<tessaline::ui::kit::SSPanel>(w, "Pnl_Highlight"), Qt::LeftButton, {}, QPoint(1, 1));
+    QVERIFY(
+        fixtures::Ctl<tessaline::ui::kit::SSPanel>(w, "Pnl_Highlight")
+            ->geometry()
+            .contains(fixtures::Ctl<tessaline::ui::kit::SSCheck>(w, "Chk_Unsure", 2)->geometry()));
+    QTest::mouseClick(fixtures::Ctl<tessaline::ui::kit::SSPanel>(w, "Pnl_Highlight"),
+                      Qt::LeftButton, {}, QPoint(1, 1));
     QVERIFY(!fixtures::Ctl<tessaline::ui::kit::SSCheck>(w, "Chk_Unsure", 2)->isChecked());
-    QTest::mouseClick(fixtures::Ctl<tessaline::ui::kit::SSPanel>(w, "Pnl_Highlight"), Qt::LeftButton, {}, QPoint(1, 1));
+    QTest::mouseClick(fixtures::Ctl<tessaline::ui::kit::SSPanel>(w, "Pnl_Highlight"),
+                      Qt::LeftButton, {}, QPoint(1, 1));
     QVERIFY(fixtures::Ctl<tessaline::ui::kit::SSCheck>(w, "Chk_Unsure", 2)->isChecked());
 }
 
@@ -391,8 +432,10 @@ void TestGrid::scrollBarHandsTheFocusBack() {
     Frm& w = *f.window;
     Click(fixtures::Ctl<tessaline::ui::kit::SSCheck>(w, "Chk_Dislike", 4));
     const QRect bar = fixtures::Ctl<QScrollBar>(w, "Vsc_Scroll")->rect();
-    QTest::mouseClick(fixtures::Ctl<QScrollBar>(w, "Vsc_Scroll"), Qt::LeftButton, {}, QPoint(bar.center().x(), bar.bottom() - 2));
-    QCOMPARE(QApplication::focusWidget(), fixtures::Ctl<tessaline::ui::kit::SSCheck>(w, "Chk_Dislike", 4));
+    QTest::mouseClick(fixtures::Ctl<QScrollBar>(w, "Vsc_Scroll"), Qt::LeftButton, {},
+                      QPoint(bar.center().x(), bar.bottom() - 2));
+    QCOMPARE(QApplication::focusWidget(),
+             fixtures::Ctl<tessaline::ui::kit::SSCheck>(w, "Chk_Dislike", 4));
     QCOMPARE(f.View().TopIndex, 1); // the down arrow moved one statement
 }
 
@@ -402,17 +445,22 @@ void TestGrid::accessibleNamesFollowTheStatements() {
     MainWindowFixture f(Statements(200));
     Frm& w = *f.window;
     const int rows = f.View().VisibleRows;
-    QCOMPARE(fixtures::Ctl<tessaline::ui::kit::SSCheck>(w, "Chk_Like", 0)->accessibleName(), "Like: " + StatementText(1));
-    QCOMPARE(fixtures::Ctl<tessaline::ui::kit::SSCheck>(w, "Chk_Unsure", 0)->accessibleName(), "Unsure: " + StatementText(1));
-    QCOMPARE(fixtures::Ctl<tessaline::ui::kit::SSCheck>(w, "Chk_Dislike", 0)->accessibleName(), "Dislike: " + StatementText(1));
+    QCOMPARE(fixtures::Ctl<tessaline::ui::kit::SSCheck>(w, "Chk_Like", 0)->accessibleName(),
+             "Like: " + StatementText(1));
+    QCOMPARE(fixtures::Ctl<tessaline::ui::kit::SSCheck>(w, "Chk_Unsure", 0)->accessibleName(),
+             "Unsure: " + StatementText(1));
+    QCOMPARE(fixtures::Ctl<tessaline::ui::kit::SSCheck>(w, "Chk_Dislike", 0)->accessibleName(),
+             "Dislike: " + StatementText(1));
     Key(Qt::Key_PageDown);
-    QCOMPARE(fixtures::Ctl<tessaline::ui::kit::SSCheck>(w, "Chk_Like", 0)->accessibleName(), "Like: " + StatementText(rows + 1));
+    QCOMPARE(fixtures::Ctl<tessaline::ui::kit::SSCheck>(w, "Chk_Like", 0)->accessibleName(),
+             "Like: " + StatementText(rows + 1));
     Key(Qt::Key_Tab);
     Key(Qt::Key_Tab);
     Key(Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget()->accessibleName(), "Like: " + StatementText(rows + 2));
     Click(fixtures::Ctl<QLabel>(w, "Lbl_Questions", 5));
-    QCOMPARE(fixtures::Ctl<tessaline::ui::kit::SSCheck>(w, "Chk_Dislike", 5)->accessibleName(), "Dislike: " + StatementText(rows + 6));
+    QCOMPARE(fixtures::Ctl<tessaline::ui::kit::SSCheck>(w, "Chk_Dislike", 5)->accessibleName(),
+             "Dislike: " + StatementText(rows + 6));
 }
 
 void TestGrid::fewerStatementsThanRows() {
@@ -421,8 +469,12 @@ void TestGrid::fewerStatementsThanRows() {
     QVERIFY(f.View().VisibleRows > 5);
     QCOMPARE(fixtures::Ctl<QScrollBar>(w, "Vsc_Scroll")->maximum(), 0);
     for (int r = 0; r < f.View().VisibleRows; ++r) {
-        QCOMPARE(fixtures::Ctl<tessaline::ui::kit::SSCheck>(w, "Chk_Like", std::size_t(r))->isVisible(), r < 5);
-        QCOMPARE(fixtures::Ctl<tessaline::ui::kit::SSCheck>(w, "Chk_Like", std::size_t(r))->isEnabled(), r < 5);
+        QCOMPARE(
+            fixtures::Ctl<tessaline::ui::kit::SSCheck>(w, "Chk_Like", std::size_t(r))->isVisible(),
+            r < 5);
+        QCOMPARE(
+            fixtures::Ctl<tessaline::ui::kit::SSCheck>(w, "Chk_Like", std::size_t(r))->isEnabled(),
+            r < 5);
         QCOMPARE(fixtures::Ctl<QLabel>(w, "Lbl_Questions", std::size_t(r))->isVisible(), r < 5);
     }
     Click(fixtures::Ctl<tessaline::ui::kit::SSCheck>(w, "Chk_Like", 4));
@@ -432,7 +484,8 @@ void TestGrid::fewerStatementsThanRows() {
     Key(Qt::Key_Tab);
     Key(Qt::Key_Tab);
     Key(Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), fixtures::Ctl<tessaline::ui::kit::SSCommand>(w, "Cmd_Summary"));
+    QCOMPARE(QApplication::focusWidget(),
+             fixtures::Ctl<tessaline::ui::kit::SSCommand>(w, "Cmd_Summary"));
     f.window->Grid().StoreVisibleAnswers();
     QCOMPARE(f.survey.AnswerCodes().size(), std::size_t{5});
     QCOMPARE(ValueOf(f.survey.AnswerOf(5)), AnswerLike);

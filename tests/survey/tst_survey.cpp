@@ -1,11 +1,11 @@
 #include "core/data/SurveyFile.h"
+#include "core/survey/Survey.h"
 #include "fixtures/Controls.h"
 #include "fixtures/Windows.h"
-#include "core/survey/Survey.h"
-#include "gui/windows/main/SurveyCommands.h"
-#include "gui/windows/about/AboutWindow.h"
 #include "gui/kit/SSCheck.h"
 #include "gui/kit/SSCommand.h"
+#include "gui/windows/about/AboutWindow.h"
+#include "gui/windows/main/SurveyCommands.h"
 #include "gui/windows/personal/PersonalInfoWindow.h"
 
 #include <QAction>
@@ -116,7 +116,8 @@ void TestSurvey::saveAsWritesTheFormatAndReopens() {
     QCOMPARE(f.survey.PersonalInfo()[3], std::string("Room 4"));
     QVERIFY(!f.survey.Changed());
     QVERIFY(fixtures::Ctl<QAction>(*f.window, "Mnu_FSave")->isEnabled());
-    QCOMPARE(QApplication::focusWidget(), fixtures::Ctl<tessaline::ui::kit::SSCheck>(*f.window, "Chk_Like", 0));
+    QCOMPARE(QApplication::focusWidget(),
+             fixtures::Ctl<tessaline::ui::kit::SSCheck>(*f.window, "Chk_Like", 0));
     QVERIFY(f.reporting.messages.asked.empty());
 }
 
@@ -173,7 +174,8 @@ void TestSurvey::otherLengthIsDamaged() {
              std::string("This file is damaged or the wrong format.  Creating a new data file."));
     QCOMPARE(f.reporting.messages.asked[0].style, std::int16_t{48});
     for (int r = 0; r < f.View().VisibleRows; ++r) {
-        QVERIFY(!fixtures::Ctl<tessaline::ui::kit::SSCheck>(*f.window, "Chk_Like", std::size_t(r))->isChecked());
+        QVERIFY(!fixtures::Ctl<tessaline::ui::kit::SSCheck>(*f.window, "Chk_Like", std::size_t(r))
+                     ->isChecked());
     }
     QCOMPARE(f.survey.FileName(), path); // the next save replaces the damaged file
     QVERIFY(fixtures::Ctl<QAction>(*f.window, "Mnu_FSave")->isEnabled());
@@ -184,7 +186,8 @@ void TestSurvey::otherLengthIsDamaged() {
 
 void TestSurvey::cancelledOpenStillShowsTheTop() {
     MainWindowFixture f(Statements(Count));
-    QTest::keyClick(fixtures::Ctl<tessaline::ui::kit::SSCheck>(*f.window, "Chk_Like", 0), Qt::Key_PageDown);
+    QTest::keyClick(fixtures::Ctl<tessaline::ui::kit::SSCheck>(*f.window, "Chk_Like", 0),
+                    Qt::Key_PageDown);
     QVERIFY(f.View().TopIndex > 0);
     f.dialogs.answers = {""};
     fixtures::Ctl<QAction>(*f.window, "Mnu_FOpen")->trigger();
@@ -278,7 +281,8 @@ void TestSurvey::newSurveyKeepsThePersonalDetails() {
     QVERIFY(!f.survey.Changed());
     QVERIFY(!fixtures::Ctl<tessaline::ui::kit::SSCheck>(*f.window, "Chk_Like", 0)->isChecked());
     QCOMPARE(ValueOf(f.survey.AnswerOf(1)), AnswerNone);
-    QCOMPARE(QApplication::focusWidget(), fixtures::Ctl<tessaline::ui::kit::SSCheck>(*f.window, "Chk_Like", 0));
+    QCOMPARE(QApplication::focusWidget(),
+             fixtures::Ctl<tessaline::ui::kit::SSCheck>(*f.window, "Chk_Like", 0));
 }
 
 void TestSurvey::personalDetailsCountAsAChange() {
@@ -286,7 +290,8 @@ void TestSurvey::personalDetailsCountAsAChange() {
     WhenModal([](QWidget* modal) {
         auto* dialog = qobject_cast<ui::PersonalInfoWindow*>(modal);
         QVERIFY(dialog != nullptr);
-        fixtures::Ctl<QPlainTextEdit>(*dialog, "Txt_PersonalInfo", 0)->setPlainText("Ann Smith\n1 High Street");
+        fixtures::Ctl<QPlainTextEdit>(*dialog, "Txt_PersonalInfo", 0)
+            ->setPlainText("Ann Smith\n1 High Street");
         QTest::keyClicks(fixtures::Ctl<QLineEdit>(*dialog, "Txt_PersonalInfo", (0) + 1), "Year 11");
         Click(fixtures::Ctl<tessaline::ui::kit::SSCommand>(*dialog, "Cmd_Close"));
     });

@@ -1,9 +1,9 @@
 // The title commands of tessaline-tool on small source trees written here, and on the shipped
 // content: what build-title refuses, and what dump-title and search-title read back.
 
+#include "core/title/TitleEngine.h"
 #include "fixtures/Fixtures.h"
 #include "fixtures/ToolRun.h"
-#include "core/title/TitleEngine.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,16 +1,16 @@
+#include "core/services/Help.h"
+#include "core/services/SystemInfo.h"
 #include "core/survey/Survey.h"
 #include "fixtures/Controls.h"
 #include "fixtures/Windows.h"
-#include "core/services/Help.h"
-#include "gui/services/QtFileDialogs.h"
-#include "core/services/SystemInfo.h"
-#include "gui/windows/main/SurveyCommands.h"
-#include "gui/windows/about/AboutWindow.h"
 #include "gui/kit/SSCommand.h"
 #include "gui/kit/SSPanel.h"
 #include "gui/kit/Style.h"
-#include "gui/windows/personal/PersonalInfoWindow.h"
 #include "gui/kit/Twips.h"
+#include "gui/services/QtFileDialogs.h"
+#include "gui/windows/about/AboutWindow.h"
+#include "gui/windows/main/SurveyCommands.h"
+#include "gui/windows/personal/PersonalInfoWindow.h"
 
 #include <functional>
 #include <memory>
@@ -317,12 +317,13 @@ void TestDialogs::aboutShowsTheFiguresGiven() {
     QFETCH(QString, memoryLine);
     QFETCH(QString, resourcesLine);
     AboutWindow about(Info(version.toStdString(), static_cast<std::int16_t>(mode), memory,
-                         static_cast<std::int16_t>(resources)),
-                    nullptr);
+                           static_cast<std::int16_t>(resources)),
+                      nullptr);
     QVERIFY(ShowActive(about));
-    const QList<std::pair<QLabel*, QString>> values{{fixtures::Ctl<QLabel>(about, "Lbl_Mode"), modeLine},
-                                                    {fixtures::Ctl<QLabel>(about, "Lbl_Memory"), memoryLine},
-                                                    {fixtures::Ctl<QLabel>(about, "Lbl_Resources"), resourcesLine}};
+    const QList<std::pair<QLabel*, QString>> values{
+        {fixtures::Ctl<QLabel>(about, "Lbl_Mode"), modeLine},
+        {fixtures::Ctl<QLabel>(about, "Lbl_Memory"), memoryLine},
+        {fixtures::Ctl<QLabel>(about, "Lbl_Resources"), resourcesLine}};
     for (const auto& [label, text] : values) {
         QCOMPARE(label->text(), text);
         QCOMPARE(label->toolTip(), QString());
@@ -386,8 +387,12 @@ void TestDialogs::aboutCloses() {
     AboutWindow about(Typical, nullptr);
     QVERIFY(ShowActive(about));
     QCOMPARE(about.property(HelpContextProperty).toInt(), 400);
-    QCOMPARE(fixtures::Ctl<tessaline::ui::kit::SSCommand>(about, "Cmd_Ok")->property(HelpContextProperty).toInt(), 910);
-    QCOMPARE(QApplication::focusWidget(), fixtures::Ctl<tessaline::ui::kit::SSCommand>(about, "Cmd_Ok"));
+    QCOMPARE(fixtures::Ctl<tessaline::ui::kit::SSCommand>(about, "Cmd_Ok")
+                 ->property(HelpContextProperty)
+                 .toInt(),
+             910);
+    QCOMPARE(QApplication::focusWidget(),
+             fixtures::Ctl<tessaline::ui::kit::SSCommand>(about, "Cmd_Ok"));
     if (how == "click") {
         Click(*fixtures::Ctl<tessaline::ui::kit::SSCommand>(about, "Cmd_Ok"));
     } else if (how == "space") {
@@ -402,7 +407,8 @@ void TestDialogs::aboutDrawsItsTextUnclipped() {
     AboutWindow about(Info("Debian GNU/Linux 12 (bookworm)", 0, 7654321LL * 1024, -1), nullptr);
     QVERIFY(ShowActive(about));
     VerifyInsidePanel(about, *fixtures::Ctl<tessaline::ui::kit::SSPanel>(about, "Panel_About"));
-    for (QLabel* label : fixtures::Ctl<tessaline::ui::kit::SSPanel>(about, "Panel_About")->findChildren<QLabel*>()) {
+    for (QLabel* label : fixtures::Ctl<tessaline::ui::kit::SSPanel>(about, "Panel_About")
+                             ->findChildren<QLabel*>()) {
         if (!label->text().isEmpty()) {
             VerifyTextFits(*label);
         }
@@ -416,18 +422,22 @@ void TestDialogs::aboutDrawsItsTextUnclipped() {
              qPrintable(QString::number(ink.bottom())));
     QVERIFY(std::abs(ink.center().x() - title.width() / 2) <= 2);
     // Value text is blue, captions black, each in its row.
-    for (QLabel* value : {fixtures::Ctl<QLabel>(about, "Lbl_Mode"), fixtures::Ctl<QLabel>(about, "Lbl_Memory"), fixtures::Ctl<QLabel>(about, "Lbl_Resources")}) {
+    for (QLabel* value :
+         {fixtures::Ctl<QLabel>(about, "Lbl_Mode"), fixtures::Ctl<QLabel>(about, "Lbl_Memory"),
+          fixtures::Ctl<QLabel>(about, "Lbl_Resources")}) {
         const QRect v = InkOf(*value, Blue);
         QVERIFY(!v.isEmpty());
         QVERIFY(v.top() >= 0 && v.bottom() < value->height());
-        QVERIFY(value->geometry().right() <= fixtures::Ctl<QWidget>(about, "Line1")->geometry().right());
+        QVERIFY(value->geometry().right() <=
+                fixtures::Ctl<QWidget>(about, "Line1")->geometry().right());
     }
     QVERIFY(!InkOf(*fixtures::Ctl<QLabel>(about, "Label5"), Qt::black).isEmpty());
     QVERIFY(InkOf(*fixtures::Ctl<QLabel>(about, "Label5"), Blue).isEmpty());
     // The icon is drawn at the size of its place.
     QCOMPARE(fixtures::Ctl<QLabel>(about, "Image1")->size(), QSize(32, 32));
     QVERIFY(!fixtures::Ctl<QLabel>(about, "Image1")->pixmap().isNull());
-    QCOMPARE(fixtures::Ctl<QLabel>(about, "Image1")->pixmap().deviceIndependentSize().toSize(), QSize(32, 32));
+    QCOMPARE(fixtures::Ctl<QLabel>(about, "Image1")->pixmap().deviceIndependentSize().toSize(),
+             QSize(32, 32));
 }
 
 // ---- Personal Information -------------------------------------------------------------------
@@ -647,9 +657,12 @@ void TestDialogs::helpButtonAndContexts() {
     QCOMPARE(help.topics, std::vector<std::int32_t>{540});
     QVERIFY(window->isVisible());
     const QList<std::pair<QWidget*, int>> contexts{
-        {fixtures::Ctl<QWidget>(*window, "Txt_PersonalInfo", 0), 500}, {fixtures::Ctl<QWidget>(*window, "Txt_PersonalInfo", 1), 510},
-        {fixtures::Ctl<QWidget>(*window, "Txt_PersonalInfo", 2), 510}, {fixtures::Ctl<QWidget>(*window, "Txt_PersonalInfo", 3), 510},
-        {fixtures::Ctl<tessaline::ui::kit::SSCommand>(*window, "Cmd_Close"), 520},           {fixtures::Ctl<tessaline::ui::kit::SSCommand>(*window, "Cmd_Instructions"), 540}};
+        {fixtures::Ctl<QWidget>(*window, "Txt_PersonalInfo", 0), 500},
+        {fixtures::Ctl<QWidget>(*window, "Txt_PersonalInfo", 1), 510},
+        {fixtures::Ctl<QWidget>(*window, "Txt_PersonalInfo", 2), 510},
+        {fixtures::Ctl<QWidget>(*window, "Txt_PersonalInfo", 3), 510},
+        {fixtures::Ctl<tessaline::ui::kit::SSCommand>(*window, "Cmd_Close"), 520},
+        {fixtures::Ctl<tessaline::ui::kit::SSCommand>(*window, "Cmd_Instructions"), 540}};
     for (const auto& [widget, context] : contexts) {
         QCOMPARE(widget->property(HelpContextProperty).toInt(), context);
     }
@@ -659,9 +672,13 @@ void TestDialogs::tabOrder() {
     auto window = OpenPersonalInfo();
     QVERIFY(window);
     QCOMPARE(QApplication::focusWidget(), fixtures::Ctl<QWidget>(*window, "Txt_PersonalInfo", 0));
-    const QList<QWidget*> order{fixtures::Ctl<QWidget>(*window, "Txt_PersonalInfo", 1), fixtures::Ctl<QWidget>(*window, "Txt_PersonalInfo", 2),
-                                fixtures::Ctl<QWidget>(*window, "Txt_PersonalInfo", 3), fixtures::Ctl<tessaline::ui::kit::SSCommand>(*window, "Cmd_Close"),
-                                fixtures::Ctl<tessaline::ui::kit::SSCommand>(*window, "Cmd_Instructions"),    fixtures::Ctl<QWidget>(*window, "Txt_PersonalInfo", 0)};
+    const QList<QWidget*> order{
+        fixtures::Ctl<QWidget>(*window, "Txt_PersonalInfo", 1),
+        fixtures::Ctl<QWidget>(*window, "Txt_PersonalInfo", 2),
+        fixtures::Ctl<QWidget>(*window, "Txt_PersonalInfo", 3),
+        fixtures::Ctl<tessaline::ui::kit::SSCommand>(*window, "Cmd_Close"),
+        fixtures::Ctl<tessaline::ui::kit::SSCommand>(*window, "Cmd_Instructions"),
+        fixtures::Ctl<QWidget>(*window, "Txt_PersonalInfo", 0)};
     for (QWidget* next : order) {
         Key(*window, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), next);
@@ -678,14 +695,16 @@ void TestDialogs::personalInformationLooksRight() {
     auto window = OpenPersonalInfo();
     QVERIFY(window);
     VerifyInsidePanel(*window, *fixtures::Ctl<tessaline::ui::kit::SSPanel>(*window, "Panel3D1"));
-    for (QLabel* label : {fixtures::Ctl<QLabel>(*window, "Label1"), fixtures::Ctl<QLabel>(*window, "Label2")}) {
+    for (QLabel* label :
+         {fixtures::Ctl<QLabel>(*window, "Label1"), fixtures::Ctl<QLabel>(*window, "Label2")}) {
         VerifyTextFits(*label);
         QVERIFY(!InkOf(*label, Qt::black).isEmpty());
     }
     // The buttons line up with the right edge of the lines below them.
     QCOMPARE(fixtures::Ctl<tessaline::ui::kit::SSCommand>(*window, "Cmd_Close")->geometry().right(),
              fixtures::Ctl<QWidget>(*window, "Txt_PersonalInfo", 1)->geometry().right());
-    QCOMPARE(fixtures::Ctl<tessaline::ui::kit::SSCommand>(*window, "Cmd_Close")->x(), fixtures::Ctl<tessaline::ui::kit::SSCommand>(*window, "Cmd_Instructions")->x());
+    QCOMPARE(fixtures::Ctl<tessaline::ui::kit::SSCommand>(*window, "Cmd_Close")->x(),
+             fixtures::Ctl<tessaline::ui::kit::SSCommand>(*window, "Cmd_Instructions")->x());
     // Each text box is white inside a sunken edge: dark above and left, light below and right.
     for (int i = 0; i < 4; ++i) {
         QWidget& box = *fixtures::Ctl<QWidget>(*window, "Txt_PersonalInfo", i);

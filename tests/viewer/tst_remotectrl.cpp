@@ -1,22 +1,21 @@
 #include "core/data/DataFile.h"
+#include "core/title/JobSections.h"
+#include "core/title/ViewerCommand.h"
 #include "fixtures/Controls.h"
 #include "fixtures/ViewerFixtures.h"
 #include "fixtures/Windows.h"
-#include "gui/services/HelpService.h"
-#include "gui/windows/about/AboutWindow.h"
 #include "gui/kit/SSCheck.h"
 #include "gui/kit/SSCommand.h"
 #include "gui/kit/SSPanel.h"
-#include "gui/windows/summary/SummaryWindow.h"
-#include "gui/windows/personal/PersonalInfoWindow.h"
-#include "gui/windows/jobinfo/JobInformationWindow.h"
-#include "gui/windows/results/ResultsWindow.h"
 #include "gui/kit/Twips.h"
-#include "core/title/JobSections.h"
-#include "gui/windows/jobinfo/JobInformationWindow.h"
+#include "gui/services/HelpService.h"
 #include "gui/viewer/ViewerRuntime.h"
 #include "gui/viewer/ViewerWidget.h"
-#include "core/title/ViewerCommand.h"
+#include "gui/windows/about/AboutWindow.h"
+#include "gui/windows/jobinfo/JobInformationWindow.h"
+#include "gui/windows/personal/PersonalInfoWindow.h"
+#include "gui/windows/results/ResultsWindow.h"
+#include "gui/windows/summary/SummaryWindow.h"
 
 #include <memory>
 #include <QAbstractItemView>
@@ -98,11 +97,17 @@ struct Remote {
     }
     ViewerWidget* Viewer() const { return runtime.Viewer(link.ViewerHandle); }
     QString Caption() const { return Viewer() != nullptr ? Viewer()->windowTitle() : QString(); }
-    QString Group() const { return fixtures::Ctl<QComboBox>(*window, "Lst_JobGroups")->currentText(); }
-    QString Job() const { return fixtures::Ctl<QComboBox>(*window, "Lst_RelatedJobs")->currentText(); }
+    QString Group() const {
+        return fixtures::Ctl<QComboBox>(*window, "Lst_JobGroups")->currentText();
+    }
+    QString Job() const {
+        return fixtures::Ctl<QComboBox>(*window, "Lst_RelatedJobs")->currentText();
+    }
     QRect ExpectedViewerPlace() const {
-        const int bar = fixtures::Ctl<tessaline::ui::kit::SSPanel>(*window, "Pnl_Controls")->height();
-        return {0, bar, std::min(fixtures::Ctl<QWidget>(*window, "Client")->width(), 1023), fixtures::Ctl<QWidget>(*window, "Client")->height() - bar};
+        const int bar =
+            fixtures::Ctl<tessaline::ui::kit::SSPanel>(*window, "Pnl_Controls")->height();
+        return {0, bar, std::min(fixtures::Ctl<QWidget>(*window, "Client")->width(), 1023),
+                fixtures::Ctl<QWidget>(*window, "Client")->height() - bar};
     }
 
     QTemporaryDir dir;
@@ -111,7 +116,11 @@ struct Remote {
     fixtures::RecordingHelp help;
     fixtures::CountingBusy busy;
     Survey survey;
-    WindowServices services{reporting.reporter, reporting.messages, dialogs, help, busy,
+    WindowServices services{reporting.reporter,
+                            reporting.messages,
+                            dialogs,
+                            help,
+                            busy,
                             dir.path().toStdString() + "/"};
     fixtures::ScriptedViewerPrompts prompts;
     ViewerRuntime runtime{&prompts, dir.filePath("notes")};
@@ -202,7 +211,8 @@ void TestRemoteCtrl::loadWithItsGroup() {
     QCOMPARE(Entries(fixtures::Ctl<QComboBox>(*r.window, "Lst_JobGroups")),
              (QStringList{"Health", "Odd Jobs", "Trades and Food"}));
     QCOMPARE(r.Group(), QString("Trades and Food"));
-    QCOMPARE(Entries(fixtures::Ctl<QComboBox>(*r.window, "Lst_RelatedJobs")), (QStringList{"Baker", "Chef"}));
+    QCOMPARE(Entries(fixtures::Ctl<QComboBox>(*r.window, "Lst_RelatedJobs")),
+             (QStringList{"Baker", "Chef"}));
     QCOMPARE(r.Job(), QString("Chef"));
     QCOMPARE(r.Caption(), QString("1 Chef"));
     QCOMPARE(topics.count(), 2); // the jump sent twice to a freshly started viewer, no more
@@ -213,8 +223,9 @@ void TestRemoteCtrl::loadWithItsGroup() {
     QVERIFY(!r.Viewer()->isWindow());
     QTRY_COMPARE(r.Viewer()->geometry(), r.ExpectedViewerPlace());
     // The bar is as wide as the main window's client area, its height from the controls.
-    QCOMPARE(ui::TwipsGeometry(*fixtures::Ctl<tessaline::ui::kit::SSPanel>(*r.window, "Pnl_Controls")),
-             QRect(0, 0, ui::PixelsToTwips(1000), 1923));
+    QCOMPARE(
+        ui::TwipsGeometry(*fixtures::Ctl<tessaline::ui::kit::SSPanel>(*r.window, "Pnl_Controls")),
+        QRect(0, 0, ui::PixelsToTwips(1000), 1923));
     QCOMPARE(fixtures::Ctl<tessaline::ui::kit::SSPanel>(*r.window, "Pnl_Controls")->width(), 1000);
     // The page is shown from its top.
     QTRY_COMPARE(r.Viewer()->Browser()->verticalScrollBar()->value(), 0);
@@ -362,22 +373,28 @@ void TestRemoteCtrl::sectionButtons() {
 void TestRemoteCtrl::buttonsAndMenus() {
     Remote r;
     r.Open(1);
-    QTest::mouseClick(fixtures::Ctl<tessaline::ui::kit::SSCommand>(*r.window, "Cmd_Next"), Qt::LeftButton);
+    QTest::mouseClick(fixtures::Ctl<tessaline::ui::kit::SSCommand>(*r.window, "Cmd_Next"),
+                      Qt::LeftButton);
     QCOMPARE(r.Caption(), QString("1 Chef"));
-    QTest::mouseClick(fixtures::Ctl<tessaline::ui::kit::SSCommand>(*r.window, "Cmd_GoBack"), Qt::LeftButton);
+    QTest::mouseClick(fixtures::Ctl<tessaline::ui::kit::SSCommand>(*r.window, "Cmd_GoBack"),
+                      Qt::LeftButton);
     QCOMPARE(r.Caption(), QString("1 Baker"));
-    QTest::mouseClick(fixtures::Ctl<tessaline::ui::kit::SSCommand>(*r.window, "Cmd_Previous"), Qt::LeftButton);
+    QTest::mouseClick(fixtures::Ctl<tessaline::ui::kit::SSCommand>(*r.window, "Cmd_Previous"),
+                      Qt::LeftButton);
     QCOMPARE(r.Caption(), QString("2 Health"));
     r.runtime.VwrCommand(r.link.ViewerHandle, r.link.TitlePath,
                          JumpIdCommand("Varnelo.mvb", "contents"), 0);
-    QTest::mouseClick(fixtures::Ctl<tessaline::ui::kit::SSCommand>(*r.window, "Cmd_Previous"), Qt::LeftButton);
+    QTest::mouseClick(fixtures::Ctl<tessaline::ui::kit::SSCommand>(*r.window, "Cmd_Previous"),
+                      Qt::LeftButton);
     QCOMPARE(r.beeps, 1);
     QCOMPARE(r.Caption(), QString("Job Information"));
     r.prompts.picks = {1};
-    QTest::mouseClick(fixtures::Ctl<tessaline::ui::kit::SSCommand>(*r.window, "Cmd_History"), Qt::LeftButton);
+    QTest::mouseClick(fixtures::Ctl<tessaline::ui::kit::SSCommand>(*r.window, "Cmd_History"),
+                      Qt::LeftButton);
     QCOMPARE(r.prompts.offered.size(), std::size_t(1));
     QCOMPARE(r.Caption(), QString("2 Health"));
-    QTest::mouseClick(fixtures::Ctl<tessaline::ui::kit::SSCommand>(*r.window, "Cmd_Search"), Qt::LeftButton);
+    QTest::mouseClick(fixtures::Ctl<tessaline::ui::kit::SSCommand>(*r.window, "Cmd_Search"),
+                      Qt::LeftButton);
     QVERIFY(r.Viewer()->SearchPane()->isVisible());
 
     fixtures::Ctl<QAction>(*r.window, "Mnu_ECopy")->trigger();
@@ -408,7 +425,8 @@ void TestRemoteCtrl::buttonsAndMenus() {
     // Closing ends the connection: the title closed, the viewer told to exit.
     QPointer<QWidget> viewer = r.Viewer();
     const std::int32_t title = r.link.TitleHandle;
-    QTest::mouseClick(fixtures::Ctl<tessaline::ui::kit::SSCommand>(*r.window, "Cmd_Close"), Qt::LeftButton);
+    QTest::mouseClick(fixtures::Ctl<tessaline::ui::kit::SSCommand>(*r.window, "Cmd_Close"),
+                      Qt::LeftButton);
     QVERIFY(!r.window->isVisible());
     QVERIFY(!r.link.ViewerActive);
     QTRY_VERIFY(viewer.isNull());
@@ -445,13 +463,21 @@ void TestRemoteCtrl::menuCaptionsShortcutsAndHelp() {
         QCOMPARE(i.action->text(), QString(i.caption));
         QCOMPARE(i.action->property(HelpContextProperty).toInt(), i.help);
     }
-    QCOMPARE(fixtures::Ctl<QAction>(w, "Mnu_ECopy")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
-    QCOMPARE(fixtures::Ctl<QAction>(w, "Mnu_OToolBar")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
-    QVERIFY(fixtures::Ctl<QAction>(w, "Mnu_OToolBar")->isCheckable() && !fixtures::Ctl<QAction>(w, "Mnu_OToolBar")->isChecked());
+    QCOMPARE(fixtures::Ctl<QAction>(w, "Mnu_ECopy")->shortcut(),
+             QKeySequence(Qt::CTRL | Qt::Key_C));
+    QCOMPARE(fixtures::Ctl<QAction>(w, "Mnu_OToolBar")->shortcut(),
+             QKeySequence(Qt::CTRL | Qt::Key_E));
+    QVERIFY(fixtures::Ctl<QAction>(w, "Mnu_OToolBar")->isCheckable() &&
+            !fixtures::Ctl<QAction>(w, "Mnu_OToolBar")->isChecked());
     const std::vector<std::pair<QWidget*, int>> controls = {
-        {fixtures::Ctl<tessaline::ui::kit::SSCommand>(w, "Cmd_GoBack"), 710},    {fixtures::Ctl<tessaline::ui::kit::SSCommand>(w, "Cmd_History"), 720},    {fixtures::Ctl<tessaline::ui::kit::SSCommand>(w, "Cmd_Search"), 730},
-        {fixtures::Ctl<tessaline::ui::kit::SSCommand>(w, "Cmd_Previous"), 740},  {fixtures::Ctl<tessaline::ui::kit::SSCommand>(w, "Cmd_Next"), 750},       {fixtures::Ctl<tessaline::ui::kit::SSCommand>(w, "Cmd_Close"), 20},
-        {fixtures::Ctl<QComboBox>(w, "Lst_JobGroups"), 760}, {fixtures::Ctl<QComboBox>(w, "Lst_RelatedJobs"), 770}};
+        {fixtures::Ctl<tessaline::ui::kit::SSCommand>(w, "Cmd_GoBack"), 710},
+        {fixtures::Ctl<tessaline::ui::kit::SSCommand>(w, "Cmd_History"), 720},
+        {fixtures::Ctl<tessaline::ui::kit::SSCommand>(w, "Cmd_Search"), 730},
+        {fixtures::Ctl<tessaline::ui::kit::SSCommand>(w, "Cmd_Previous"), 740},
+        {fixtures::Ctl<tessaline::ui::kit::SSCommand>(w, "Cmd_Next"), 750},
+        {fixtures::Ctl<tessaline::ui::kit::SSCommand>(w, "Cmd_Close"), 20},
+        {fixtures::Ctl<QComboBox>(w, "Lst_JobGroups"), 760},
+        {fixtures::Ctl<QComboBox>(w, "Lst_RelatedJobs"), 770}};
     for (const auto& [control, help] : controls) {
         QCOMPARE(control->property(HelpContextProperty).toInt(), help);
     }
@@ -461,7 +487,8 @@ void TestRemoteCtrl::menuCaptionsShortcutsAndHelp() {
     }
     QCOMPARE(captions, (QStringList{"Nature", "Conditions", "Employment", "Training", "Outlook",
                                     "Earnings", "Get More"}));
-    QCOMPARE(fixtures::Ctl<tessaline::ui::kit::SSCommand>(w, "Cmd_GoBack")->text(), QString("Go Back"));
+    QCOMPARE(fixtures::Ctl<tessaline::ui::kit::SSCommand>(w, "Cmd_GoBack")->text(),
+             QString("Go Back"));
     QVERIFY(!fixtures::Ctl<tessaline::ui::kit::SSCommand>(w, "Cmd_GoBack")->hasFace());
     QVERIFY(fixtures::Ctl<tessaline::ui::kit::SSCommand>(w, "Cmd_Search")->hasFace());
     // F1 on a control asks for its topic.
@@ -532,7 +559,8 @@ void TestRemoteCtrl::openedFromTheResults() {
     int barWidth = 0;
     When<ResultsWindow>([&](ResultsWindow& results) {
         QTRY_VERIFY(fixtures::Ctl<QListWidget>(results, "Lst_Results")->count() > 0);
-        const auto found = fixtures::Ctl<QListWidget>(results, "Lst_Results")->findItems("Nurse", Qt::MatchExactly);
+        const auto found = fixtures::Ctl<QListWidget>(results, "Lst_Results")
+                               ->findItems("Nurse", Qt::MatchExactly);
         QCOMPARE(found.size(), 1);
         When<JobInformationWindow>([&](JobInformationWindow& remote) {
             caption = runtime.Viewer(link.ViewerHandle)->windowTitle();
@@ -543,7 +571,8 @@ void TestRemoteCtrl::openedFromTheResults() {
             if (qEnvironmentVariableIsSet("TESSALINE_SCREENSHOTS")) {
                 remote.grab().save("/tmp/remotectrl_from_results.png");
             }
-            QTest::mouseClick(fixtures::Ctl<tessaline::ui::kit::SSCommand>(remote, "Cmd_Close"), Qt::LeftButton);
+            QTest::mouseClick(fixtures::Ctl<tessaline::ui::kit::SSCommand>(remote, "Cmd_Close"),
+                              Qt::LeftButton);
         });
         QListWidget* list = fixtures::Ctl<QListWidget>(results, "Lst_Results");
         const QPoint at = list->visualItemRect(found[0]).center();
@@ -554,7 +583,8 @@ void TestRemoteCtrl::openedFromTheResults() {
             QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
         }
         QVERIFY(!link.ViewerActive);
-        QTest::mouseClick(fixtures::Ctl<tessaline::ui::kit::SSCommand>(results, "Cmd_Close"), Qt::LeftButton);
+        QTest::mouseClick(fixtures::Ctl<tessaline::ui::kit::SSCommand>(results, "Cmd_Close"),
+                          Qt::LeftButton);
     });
     fixtures::Ctl<QAction>(*f.window, "Mnu_VResults")->trigger();
     QCOMPARE(caption, QString("2 Nurse"));
@@ -609,28 +639,30 @@ void TestRemoteCtrl::helpContextsOfEveryWindow() {
     add("Vsc_Scroll", fixtures::Ctl<QScrollBar>(m, "Vsc_Scroll"), 25);
     add("Pnl_Highlight", fixtures::Ctl<tessaline::ui::kit::SSPanel>(m, "Pnl_Highlight"), 25);
     add("Pnl_OutLine", fixtures::Ctl<tessaline::ui::kit::SSPanel>(m, "Pnl_OutLine"), 200);
-    for (std::size_t row = 0; row < fixtures::Ctls<tessaline::ui::kit::SSCheck>(m, "Chk_Like").size(); ++row) {
+    for (std::size_t row = 0;
+         row < fixtures::Ctls<tessaline::ui::kit::SSCheck>(m, "Chk_Like").size(); ++row) {
         add("Chk_Like", fixtures::Ctl<tessaline::ui::kit::SSCheck>(m, "Chk_Like", row), 200);
         add("Chk_Unsure", fixtures::Ctl<tessaline::ui::kit::SSCheck>(m, "Chk_Unsure", row), 200);
         add("Chk_Dislike", fixtures::Ctl<tessaline::ui::kit::SSCheck>(m, "Chk_Dislike", row), 200);
     }
-    const std::vector<std::pair<QAction*, int>> menu = {{fixtures::Ctl<QMenu>(m, "Mnu_File")->menuAction(), 600},
-                                                        {fixtures::Ctl<QAction>(m, "Mnu_FNew"), 605},
-                                                        {fixtures::Ctl<QAction>(m, "Mnu_FOpen"), 610},
-                                                        {fixtures::Ctl<QAction>(m, "Mnu_FSave"), 615},
-                                                        {fixtures::Ctl<QAction>(m, "Mnu_FSaveAs"), 620},
-                                                        {fixtures::Ctl<QAction>(m, "Mnu_FPrint"), 625},
-                                                        {fixtures::Ctl<QAction>(m, "Mnu_FPrintResults"), 630},
-                                                        {fixtures::Ctl<QAction>(m, "Mnu_FPrintSetup"), 635},
-                                                        {fixtures::Ctl<QAction>(m, "Mnu_FExit"), 640},
-                                                        {fixtures::Ctl<QMenu>(m, "Mnu_View")->menuAction(), 650},
-                                                        {fixtures::Ctl<QAction>(m, "Mnu_VPersonalInfo"), 655},
-                                                        {fixtures::Ctl<QAction>(m, "Mnu_VSummary"), 665},
-                                                        {fixtures::Ctl<QAction>(m, "Mnu_VResults"), 660},
-                                                        {fixtures::Ctl<QAction>(m, "Mnu_VAutoAdvance"), 670},
-                                                        {fixtures::Ctl<QMenu>(m, "Mnu_Help")->menuAction(), 675},
-                                                        {fixtures::Ctl<QAction>(m, "Mnu_HContents"), 680},
-                                                        {fixtures::Ctl<QAction>(m, "Mnu_HAbout"), 690}};
+    const std::vector<std::pair<QAction*, int>> menu = {
+        {fixtures::Ctl<QMenu>(m, "Mnu_File")->menuAction(), 600},
+        {fixtures::Ctl<QAction>(m, "Mnu_FNew"), 605},
+        {fixtures::Ctl<QAction>(m, "Mnu_FOpen"), 610},
+        {fixtures::Ctl<QAction>(m, "Mnu_FSave"), 615},
+        {fixtures::Ctl<QAction>(m, "Mnu_FSaveAs"), 620},
+        {fixtures::Ctl<QAction>(m, "Mnu_FPrint"), 625},
+        {fixtures::Ctl<QAction>(m, "Mnu_FPrintResults"), 630},
+        {fixtures::Ctl<QAction>(m, "Mnu_FPrintSetup"), 635},
+        {fixtures::Ctl<QAction>(m, "Mnu_FExit"), 640},
+        {fixtures::Ctl<QMenu>(m, "Mnu_View")->menuAction(), 650},
+        {fixtures::Ctl<QAction>(m, "Mnu_VPersonalInfo"), 655},
+        {fixtures::Ctl<QAction>(m, "Mnu_VSummary"), 665},
+        {fixtures::Ctl<QAction>(m, "Mnu_VResults"), 660},
+        {fixtures::Ctl<QAction>(m, "Mnu_VAutoAdvance"), 670},
+        {fixtures::Ctl<QMenu>(m, "Mnu_Help")->menuAction(), 675},
+        {fixtures::Ctl<QAction>(m, "Mnu_HContents"), 680},
+        {fixtures::Ctl<QAction>(m, "Mnu_HAbout"), 690}};
     for (const auto& [action, help] : menu) {
         add(action->text(), action, help);
     }
@@ -639,30 +671,43 @@ void TestRemoteCtrl::helpContextsOfEveryWindow() {
     const JobInformationOpener noJobs;
     SummaryWindow summary(f.survey, services, noJobs, nullptr);
     add("Summary Cmd_Help", fixtures::Ctl<tessaline::ui::kit::SSCommand>(summary, "Cmd_Help"), 340);
-    add("Summary Cmd_close", fixtures::Ctl<tessaline::ui::kit::SSCommand>(summary, "Cmd_close"), 320);
-    add("Summary Cmd_Results", fixtures::Ctl<tessaline::ui::kit::SSCommand>(summary, "Cmd_Results"), 360);
-    add("Summary Pnl_Controls", fixtures::Ctl<tessaline::ui::kit::SSPanel>(summary, "Pnl_Controls"), 300);
-    add("Summary Chk_Like", fixtures::Ctl<tessaline::ui::kit::SSCheck>(summary, "Chk_Like", 0), 300);
-    add("Summary Pnl_Highlight", fixtures::Ctl<tessaline::ui::kit::SSPanel>(summary, "Pnl_Highlight"), 300);
-    add("Summary Pnl_Questions", fixtures::Ctl<tessaline::ui::kit::SSPanel>(summary, "Pnl_Questions", 0), 300);
+    add("Summary Cmd_close", fixtures::Ctl<tessaline::ui::kit::SSCommand>(summary, "Cmd_close"),
+        320);
+    add("Summary Cmd_Results", fixtures::Ctl<tessaline::ui::kit::SSCommand>(summary, "Cmd_Results"),
+        360);
+    add("Summary Pnl_Controls", fixtures::Ctl<tessaline::ui::kit::SSPanel>(summary, "Pnl_Controls"),
+        300);
+    add("Summary Chk_Like", fixtures::Ctl<tessaline::ui::kit::SSCheck>(summary, "Chk_Like", 0),
+        300);
+    add("Summary Pnl_Highlight",
+        fixtures::Ctl<tessaline::ui::kit::SSPanel>(summary, "Pnl_Highlight"), 300);
+    add("Summary Pnl_Questions",
+        fixtures::Ctl<tessaline::ui::kit::SSPanel>(summary, "Pnl_Questions", 0), 300);
     add("Summary Vsc_Scroll", fixtures::Ctl<QScrollBar>(summary, "Vsc_Scroll"), 300);
-    add("Summary Pnl_OutLine", fixtures::Ctl<tessaline::ui::kit::SSPanel>(summary, "Pnl_OutLine", 0), 300);
+    add("Summary Pnl_OutLine",
+        fixtures::Ctl<tessaline::ui::kit::SSPanel>(summary, "Pnl_OutLine", 0), 300);
 
     ResultsWindow results(f.survey, services, noJobs, nullptr);
     add("Results Lst_Results", fixtures::Ctl<QListWidget>(results, "Lst_Results"), 400);
-    add("Results Cmd_Close", fixtures::Ctl<tessaline::ui::kit::SSCommand>(results, "Cmd_Close"), 420);
-    add("Results Cmd_Instructions", fixtures::Ctl<tessaline::ui::kit::SSCommand>(results, "Cmd_Instructions"), 440);
-    add("Results Cmd_Print", fixtures::Ctl<tessaline::ui::kit::SSCommand>(results, "Cmd_Print"), 30);
+    add("Results Cmd_Close", fixtures::Ctl<tessaline::ui::kit::SSCommand>(results, "Cmd_Close"),
+        420);
+    add("Results Cmd_Instructions",
+        fixtures::Ctl<tessaline::ui::kit::SSCommand>(results, "Cmd_Instructions"), 440);
+    add("Results Cmd_Print", fixtures::Ctl<tessaline::ui::kit::SSCommand>(results, "Cmd_Print"),
+        30);
 
     ui::AboutWindow about;
     add("About_Frm", &about, 400);
     add("About Cmd_Ok", fixtures::Ctl<tessaline::ui::kit::SSCommand>(about, "Cmd_Ok"), 910);
 
     ui::PersonalInfoWindow personal(f.survey, f.help);
-    add("PersonalInfo Cmd_Close", fixtures::Ctl<tessaline::ui::kit::SSCommand>(personal, "Cmd_Close"), 520);
-    add("PersonalInfo Cmd_Instructions", fixtures::Ctl<tessaline::ui::kit::SSCommand>(personal, "Cmd_Instructions"), 540);
+    add("PersonalInfo Cmd_Close",
+        fixtures::Ctl<tessaline::ui::kit::SSCommand>(personal, "Cmd_Close"), 520);
+    add("PersonalInfo Cmd_Instructions",
+        fixtures::Ctl<tessaline::ui::kit::SSCommand>(personal, "Cmd_Instructions"), 540);
     for (int i = 0; i < 4; ++i) {
-        add("PersonalInfo Txt_PersonalInfo", fixtures::Ctl<QWidget>(personal, "Txt_PersonalInfo", i), i == 0 ? 500 : 510);
+        add("PersonalInfo Txt_PersonalInfo",
+            fixtures::Ctl<QWidget>(personal, "Txt_PersonalInfo", i), i == 0 ? 500 : 510);
     }
 
     for (const auto& [name, object, help] : expected) {

@@ -1,5 +1,5 @@
-#include "fixtures/Fixtures.h"
 #include "core/title/TitleEngine.h"
+#include "fixtures/Fixtures.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,10 +1,10 @@
-#include "fixtures/Fixtures.h"
-#include "fixtures/ViewerFixtures.h"
-#include "gui/windows/help/HelpWindow.h"
-#include "gui/viewer/ViewerRuntime.h"
-#include "gui/viewer/ViewerWidget.h"
 #include "core/title/TitleEngine.h"
 #include "core/title/ViewerCommand.h"
+#include "fixtures/Fixtures.h"
+#include "fixtures/ViewerFixtures.h"
+#include "gui/viewer/ViewerRuntime.h"
+#include "gui/viewer/ViewerWidget.h"
+#include "gui/windows/help/HelpWindow.h"
 
 #include <memory>
 #include <QApplication>

@@ -5,14 +5,14 @@
 #include "Commands.h"
 #include "core/data/DataFile.h"
 #include "core/data/SurveyFile.h"
-#include "core/scoring/Scoring.h"
-#include "gui/windows/printing/PrintCommands.h"
-#include "gui/printing/QtPrintDialogs.h"
-#include "gui/printing/QtPrintModel.h"
 #include "core/printing/SurveyPrintout.h"
-#include "ScoredSurvey.h"
+#include "core/scoring/Scoring.h"
 #include "core/services/Messages.h"
 #include "core/survey/Survey.h"
+#include "gui/printing/QtPrintDialogs.h"
+#include "gui/printing/QtPrintModel.h"
+#include "gui/windows/printing/PrintCommands.h"
+#include "ScoredSurvey.h"
 
 #include <charconv>
 #include <iostream>

@@ -6,9 +6,9 @@
 #include "core/data/DataFile.h"
 #include "core/data/SurveyFile.h"
 #include "core/scoring/Scoring.h"
-#include "ScoredSurvey.h"
 #include "core/services/Messages.h"
 #include "core/survey/Survey.h"
+#include "ScoredSurvey.h"
 
 #include <charconv>
 #include <cstdio>

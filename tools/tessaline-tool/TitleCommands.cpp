@@ -2,8 +2,8 @@
 
 #include "Args.h"
 #include "Commands.h"
-#include "TitleCompiler.h"
 #include "core/title/TitleEngine.h"
+#include "TitleCompiler.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -183,8 +183,8 @@ ErrorCode WriteFileAtomically(const std::string& path, std::string_view image,
             }
             mode = st.st_mode & 07777;
             if (options.KeepOldTail) {
-                if (const auto e = old.ReadAll(oldBytes)) {
-                    return e;
+                if (const auto readFailed = old.ReadAll(oldBytes)) {
+                    return readFailed;
                 }
             }
         }

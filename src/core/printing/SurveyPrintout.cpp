@@ -1,8 +1,8 @@
 #include "core/printing/SurveyPrintout.h"
 
-#include "core/survey/Survey.h"
 #include "core/services/ErrorCodes.h"
 #include "core/services/Paths.h"
+#include "core/survey/Survey.h"
 
 #include <algorithm>
 #include <cmath>

@@ -19,8 +19,7 @@ public:
     // (or GaveUp) when the person gave up on a capacity error; what was built so far stays.
     bool TallyJobs(ErrorReporter& reporter, std::span<const ActivityRecord> activities,
                    const ScoringIndex& index);
-    SummaryOutcome OfferSummary(ErrorReporter& reporter,
-                                std::span<const ActivityRecord> activities,
+    SummaryOutcome OfferSummary(ErrorReporter& reporter, std::span<const ActivityRecord> activities,
                                 const ScoringIndex& index);
 
     // The offered lines, 0-based.

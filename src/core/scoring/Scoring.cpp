@@ -425,7 +425,6 @@ bool SummaryByEntry(std::span<const ActivityRecord> activities, const ScoringInd
         if (!sharedTexts) {
             gather(first);
         } else {
-            const auto text = static_cast<std::size_t>(index.TextNumber[first]);
             const auto from = static_cast<std::size_t>(index.TextActivityStart[text]);
             const auto to = static_cast<std::size_t>(index.TextActivityStart[text + 1]);
             for (std::size_t x = from; x < to; ++x) {

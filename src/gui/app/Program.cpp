@@ -1,13 +1,13 @@
 #include "gui/app/Program.h"
 
-#include "gui/windows/printing/PrintCommands.h"
 #include "core/services/Paths.h"
+#include "core/title/TitleEngine.h"
+#include "gui/kit/Art.h"
+#include "gui/kit/Style.h"
 #include "gui/services/Placement.h"
 #include "gui/services/SingleInstance.h"
-#include "gui/kit/Art.h"
 #include "gui/windows/main/MainWindow.h"
-#include "gui/kit/Style.h"
-#include "core/title/TitleEngine.h"
+#include "gui/windows/printing/PrintCommands.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

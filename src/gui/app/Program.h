@@ -2,16 +2,16 @@
 // The running program: its survey, its services and its main window, started in the order the
 // program starts in. Main runs one; the start-up benchmark and tests build their own.
 
+#include "core/services/ErrorCodes.h"
 #include "core/survey/Survey.h"
 #include "gui/printing/QtPrintDialogs.h"
 #include "gui/services/BusyPointer.h"
-#include "core/services/ErrorCodes.h"
 #include "gui/services/HelpService.h"
 #include "gui/services/MessageBoxes.h"
 #include "gui/services/QtFileDialogs.h"
 #include "gui/services/WindowServices.h"
-#include "gui/windows/jobinfo/JobInformationWindow.h"
 #include "gui/viewer/ViewerRuntime.h"
+#include "gui/windows/jobinfo/JobInformationWindow.h"
 
 #include <memory>
 

@@ -1,13 +1,13 @@
 #include "gui/windows/about/AboutWindow.h"
 
-#include "gui/kit/Controls.h"
 #include "core/services/Help.h"
-#include "gui/services/Placement.h"
 #include "core/services/SystemInfo.h"
 #include "gui/kit/Art.h"
+#include "gui/kit/Controls.h"
 #include "gui/kit/SSCommand.h"
 #include "gui/kit/SSPanel.h"
 #include "gui/kit/Twips.h"
+#include "gui/services/Placement.h"
 
 #include <algorithm>
 #include <QFrame>
@@ -88,7 +88,8 @@ void AboutWindow::Build() {
     MakeBlue(*c_.Label4);
     // The program font at 18 points is taller than the row; grow downwards so nothing clips.
     const QRect t = TwipsGeometry(*c_.Label4);
-    SetTwipsHeight(*c_.Label4, std::max(t.height(), PixelsToTwips(c_.Label4->fontMetrics().height())));
+    SetTwipsHeight(*c_.Label4,
+                   std::max(t.height(), PixelsToTwips(c_.Label4->fontMetrics().height())));
 
     c_.Cmd_Ok = new kit::SSCommand(c_.Panel_About);
     c_.Cmd_Ok->setText("OK");
@@ -166,7 +167,6 @@ void AboutWindow::keyPressEvent(QKeyEvent* event) {
     }
     QDialog::keyPressEvent(event);
 }
-
 
 void AboutWindow::NameControls() {
     const std::pair<QObject*, const char*> named[] = {

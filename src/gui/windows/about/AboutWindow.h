@@ -25,7 +25,6 @@ public:
     // With given figures in place of the running system's (tests).
     AboutWindow(const SystemInfo& info, QWidget* parent);
 
-
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 

@@ -8,8 +8,8 @@
 #include "gui/kit/Twips.h"
 
 #include <QAction>
-#include <QDialog>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -58,8 +58,8 @@ void JobInformationControls::Build(QDialog& window) {
     window.setWindowIcon(ProgramIcon());
     // A sizable frame with a maximise button and no minimise button.
     window.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+                          Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                          Qt::WindowCloseButtonHint);
     window.setWindowModality(Qt::WindowModal);
     window.setSizeGripEnabled(false);
     window.resize(TwipsSize(10275, 2325));

@@ -3,16 +3,16 @@
 #include "core/data/DataFile.h"
 #include "core/services/Help.h"
 #include "core/services/Messages.h"
-#include "gui/windows/about/AboutWindow.h"
 #include "core/survey/Survey.h"
-#include "gui/services/WindowServices.h"
+#include "core/title/JobSections.h"
+#include "core/title/TitleEngine.h"
+#include "core/title/ViewerCommand.h"
 #include "gui/kit/SSCommand.h"
 #include "gui/kit/SSPanel.h"
 #include "gui/kit/Twips.h"
-#include "core/title/JobSections.h"
+#include "gui/services/WindowServices.h"
 #include "gui/viewer/ViewerRuntime.h"
-#include "core/title/TitleEngine.h"
-#include "core/title/ViewerCommand.h"
+#include "gui/windows/about/AboutWindow.h"
 
 #include <algorithm>
 #include <QAction>
@@ -95,7 +95,8 @@ JobInformationWindow::JobInformationWindow(const Survey& survey, WindowServices&
     });
     const auto buttons = w.SectionButtons();
     for (std::size_t i = 0; i < buttons.size(); ++i) {
-        QObject::connect(buttons[i], &QAbstractButton::clicked, this, [this, i] { ShowSection(i); });
+        QObject::connect(buttons[i], &QAbstractButton::clicked, this,
+                         [this, i] { ShowSection(i); });
     }
     QObject::connect(
         &runtime_, &ViewerRuntime::topicChanged, this,

@@ -2,11 +2,11 @@
 
 #include "core/survey/Survey.h"
 #include "gui/kit/Controls.h"
-#include "gui/windows/main/MainWindowControls.h"
 #include "gui/kit/SSCheck.h"
 #include "gui/kit/SSCommand.h"
 #include "gui/kit/SSPanel.h"
 #include "gui/kit/Twips.h"
+#include "gui/windows/main/MainWindowControls.h"
 
 #include <cstdlib>
 #include <QAccessible>
@@ -380,8 +380,8 @@ void ChecklistGrid::AutoAdvance(int row) {
     scroll.setValue(scroll.maximum());
     const int last = view_.VisibleRows - 1;
     view_.CurrentColumn = w_.Box(last, ColumnDislike)->isChecked()  ? ColumnDislike
-                           : w_.Box(last, ColumnUnsure)->isChecked() ? ColumnUnsure
-                                                                     : ColumnLike;
+                          : w_.Box(last, ColumnUnsure)->isChecked() ? ColumnUnsure
+                                                                    : ColumnLike;
     view_.CurrentRow = last;
     SetOutlineCaption();
 }

@@ -1,25 +1,25 @@
 #include "gui/windows/main/MainWindow.h"
 
 #include "core/data/DataFile.h"
-#include "core/services/Paths.h"
-#include "core/survey/Survey.h"
-#include "gui/windows/printing/PrintCommands.h"
 #include "core/services/Busy.h"
 #include "core/services/Help.h"
-#include "gui/services/SingleInstance.h"
-#include "gui/windows/main/ChecklistGrid.h"
-#include "gui/windows/main/SurveyCommands.h"
-#include "gui/windows/about/AboutWindow.h"
+#include "core/services/Paths.h"
+#include "core/survey/Survey.h"
 #include "gui/kit/Art.h"
 #include "gui/kit/Controls.h"
 #include "gui/kit/SSCheck.h"
 #include "gui/kit/SSCommand.h"
 #include "gui/kit/SSPanel.h"
 #include "gui/kit/StatementLabel.h"
+#include "gui/kit/Twips.h"
+#include "gui/services/SingleInstance.h"
+#include "gui/windows/about/AboutWindow.h"
+#include "gui/windows/main/ChecklistGrid.h"
+#include "gui/windows/main/SurveyCommands.h"
 #include "gui/windows/personal/PersonalInfoWindow.h"
+#include "gui/windows/printing/PrintCommands.h"
 #include "gui/windows/results/ResultsWindow.h"
 #include "gui/windows/summary/SummaryWindow.h"
-#include "gui/kit/Twips.h"
 
 #include <QAction>
 #include <QApplication>
@@ -106,8 +106,8 @@ void MainWindow::BuildMenus() {
     c_.Mnu_FPrintSetup = item(c_.Mnu_File, "P&rint Setup. . .", 635);
     c_.File_marker = c_.Mnu_File->addSeparator();
     c_.Mnu_FExit = item(c_.Mnu_File, "E&xit", 640);
-    for (QAction* hidden :
-         {c_.Mnu_FOpen, c_.Mnu_FSaveAs, c_.Mnu_FPrint, c_.Mnu_FPrintResults, c_.Mnu_FPrintSetup, c_.File_marker}) {
+    for (QAction* hidden : {c_.Mnu_FOpen, c_.Mnu_FSaveAs, c_.Mnu_FPrint, c_.Mnu_FPrintResults,
+                            c_.Mnu_FPrintSetup, c_.File_marker}) {
         hidden->setVisible(false);
     }
 
@@ -190,8 +190,9 @@ void MainWindow::BuildControls() {
     // Row 0; the grid copies it for every further row.
     c_.AddRowControls();
     c_.Lbl_Questions[0]->setText("Label1");
-    for (QWidget* w : std::initializer_list<QWidget*>{c_.Lbl_Questions[0], c_.Chk_Like[0], c_.Chk_Unsure[0],
-                                                      c_.Chk_Dislike[0], c_.Line1[0], c_.Lbl_MouseTrap[0]}) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{c_.Lbl_Questions[0], c_.Chk_Like[0], c_.Chk_Unsure[0],
+                                         c_.Chk_Dislike[0], c_.Line1[0], c_.Lbl_MouseTrap[0]}) {
         w->setVisible(true);
     }
 }
@@ -239,19 +240,20 @@ void MainWindow::ArrangeControls(int clientWidth, int clientHeight) {
     SetTwipsTop(*c_.Chk_Like[0], boxTop);
     SetTwipsTop(*c_.Lbl_Questions[0], boxTop + 10);
 
-    SetTwipsLeft(*c_.Chk_Dislike[0], scrollLeft - 240 - dislikeWidth + (dislikeWidth - boxWidth) / 2);
+    SetTwipsLeft(*c_.Chk_Dislike[0],
+                 scrollLeft - 240 - dislikeWidth + (dislikeWidth - boxWidth) / 2);
     SetTwipsLeft(*c_.Chk_Unsure[0],
                  scrollLeft - dislikeWidth - 480 - unsureWidth + (unsureWidth - boxWidth) / 2);
     SetTwipsLeft(*c_.Chk_Like[0], scrollLeft - dislikeWidth - unsureWidth - 720 - likeWidth +
-                                   (likeWidth - boxWidth) / 2);
+                                      (likeWidth - boxWidth) / 2);
 
     const QRect question = TwipsGeometry(*c_.Lbl_Questions[0]);
-    SetTwipsGeometry(*c_.Lbl_Questions[0], 120, question.y(), TwipsGeometry(*c_.Chk_Like[0]).x() - 300,
-                     question.height());
+    SetTwipsGeometry(*c_.Lbl_Questions[0], 120, question.y(),
+                     TwipsGeometry(*c_.Chk_Like[0]).x() - 300, question.height());
     SetTwipsGeometry(*c_.Pnl_OutLine, 120, outline.y(), scrollLeft - 120 - 120, outline.height());
     const QRect trap = TwipsGeometry(*c_.Lbl_MouseTrap[0]);
     SetTwipsLeft(*c_.Lbl_MouseTrap[0], TwipsGeometry(*c_.Pnl_OutLine).width() - trap.width() +
-                                        TwipsGeometry(*c_.Pnl_OutLine).x());
+                                           TwipsGeometry(*c_.Pnl_OutLine).x());
     const QRect line = TwipsGeometry(*c_.Line1[0]);
     SetTwipsGeometry(*c_.Line1[0], 0, line.y(), scrollLeft, line.height());
 }
@@ -267,12 +269,12 @@ bool MainWindow::Load() {
     ArrangeControls(PixelsToTwips(client.width()), PixelsToTwips(client.height()));
     grid_->CreateGridRows();
 
-    DataFileContents data;
+    DataFileContents loaded;
     if (!LoadDataFile(services_.reporter, services_.programFolder + std::string(DataFileName),
-                      data)) {
+                      loaded)) {
         return false;
     }
-    survey_.Load(std::move(data));
+    survey_.Load(std::move(loaded));
     grid_->FillCaptions();
     grid_->SetScrollRange();
 

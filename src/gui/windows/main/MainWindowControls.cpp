@@ -27,12 +27,12 @@ int ScreenWidthTwips() {
 void MainWindowControls::AddRowControls() {
     const bool first = Chk_Like.empty();
     // Row 0 has its own place; the others copy it.
-    auto like = [&](const QWidget* first, QWidget& w, int left, int top, int width, int height) {
-        if (first == nullptr) {
+    auto like = [&](const QWidget* model, QWidget& w, int left, int top, int width, int height) {
+        if (model == nullptr) {
             SetTwipsGeometry(w, left, top, width, height);
             w.setVisible(false);
         } else {
-            PlaceLike(*first, w);
+            PlaceLike(*model, w);
         }
     };
 

@@ -5,10 +5,10 @@
 #include "core/services/Messages.h"
 #include "core/services/Paths.h"
 #include "core/survey/Survey.h"
+#include "gui/kit/SSCheck.h"
+#include "gui/services/WindowServices.h"
 #include "gui/windows/main/ChecklistGrid.h"
 #include "gui/windows/main/MainWindowControls.h"
-#include "gui/services/WindowServices.h"
-#include "gui/kit/SSCheck.h"
 
 #include <QAction>
 #include <QScrollBar>
@@ -133,9 +133,8 @@ bool SurveyCommands::OpenSurvey(std::string fileName) {
 bool SurveyCommands::SaveSurvey(const std::string& fileName) {
     grid_.StoreVisibleAnswers();
     const std::vector<std::int16_t> codes = survey_.AnswerCodes();
-    if (!RunWithRetry(services_.reporter, [&] {
-            return WriteSurveyFile(fileName, codes, survey_.PersonalInfo());
-        })) {
+    if (!RunWithRetry(services_.reporter,
+                      [&] { return WriteSurveyFile(fileName, codes, survey_.PersonalInfo()); })) {
         return false;
     }
     survey_.MarkUnchanged();

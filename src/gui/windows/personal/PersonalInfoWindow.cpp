@@ -1,13 +1,13 @@
 #include "gui/windows/personal/PersonalInfoWindow.h"
 
-#include "core/survey/Survey.h"
-#include "gui/kit/Controls.h"
 #include "core/services/Help.h"
-#include "gui/services/Placement.h"
+#include "core/survey/Survey.h"
 #include "gui/kit/Art.h"
+#include "gui/kit/Controls.h"
 #include "gui/kit/SSCommand.h"
 #include "gui/kit/SSPanel.h"
 #include "gui/kit/Twips.h"
+#include "gui/services/Placement.h"
 
 #include <QApplication>
 #include <qdrawutil.h>
@@ -123,8 +123,10 @@ void PersonalInfoWindow::Build() {
     c_.Txt_NameAndAddress->setFocus();
 
     const std::pair<QObject*, const char*> named[] = {
-        {c_.Panel3D1, "Panel3D1"},     {c_.Label1, "Label1"},
-        {c_.Label2, "Label2"},         {c_.Cmd_Close, "Cmd_Close"},
+        {c_.Panel3D1, "Panel3D1"},
+        {c_.Label1, "Label1"},
+        {c_.Label2, "Label2"},
+        {c_.Cmd_Close, "Cmd_Close"},
         {c_.Cmd_Instructions, "Cmd_Instructions"},
     };
     for (const auto& [control, name] : named) {

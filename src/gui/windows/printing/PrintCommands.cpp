@@ -1,12 +1,12 @@
 #include "gui/windows/printing/PrintCommands.h"
 
-#include "gui/printing/QtPrintDialogs.h"
-#include "gui/printing/QtPrintModel.h"
 #include "core/printing/SurveyPrintout.h"
 #include "core/services/FileDialogs.h"
 #include "core/services/Messages.h"
 #include "core/services/Paths.h"
 #include "core/survey/Survey.h"
+#include "gui/printing/QtPrintDialogs.h"
+#include "gui/printing/QtPrintModel.h"
 #include "gui/services/WindowServices.h"
 #include "gui/windows/printing/PrintingWindow.h"
 

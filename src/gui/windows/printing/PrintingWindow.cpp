@@ -1,13 +1,13 @@
 #include "gui/windows/printing/PrintingWindow.h"
 
-#include "gui/kit/Controls.h"
 #include "core/printing/PrintModel.h"
 #include "core/services/Help.h"
-#include "gui/services/Placement.h"
 #include "gui/kit/Art.h"
+#include "gui/kit/Controls.h"
 #include "gui/kit/SSCommand.h"
 #include "gui/kit/SSPanel.h"
 #include "gui/kit/Twips.h"
+#include "gui/services/Placement.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -102,7 +102,6 @@ void PrintingWindow::closeEvent(QCloseEvent* event) {
     CancelPrinting();
     event->ignore();
 }
-
 
 void PrintingWindow::NameControls() {
     const std::pair<QObject*, const char*> named[] = {

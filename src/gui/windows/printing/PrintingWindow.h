@@ -1,7 +1,8 @@
 #pragma once
-// The printing window (form Printing_Frm): a label, a progress bar and Cancel. It shows itself modally and runs the
-// printout when it first comes on screen, taking input between the lines of the printout so
-// that Cancel works while pages are produced; it hides itself when the printout is over.
+// The printing window (form Printing_Frm): a label, a progress bar and Cancel. It shows itself
+// modally and runs the printout when it first comes on screen, taking input between the lines of
+// the printout so that Cancel works while pages are produced; it hides itself when the printout is
+// over.
 
 #include "core/printing/SurveyPrintout.h"
 
@@ -37,7 +38,6 @@ public:
     // Whether the printout has run to its end (false while it runs and after Cancel).
     bool Finished() const { return finished_; }
     bool Cancelled() const { return cancelled_; }
-
 
 public slots:
     // Escape and Cancel alike: the job is discarded and the window goes.

@@ -1,15 +1,15 @@
 #include "gui/windows/results/ResultsControls.h"
 
 #include "core/services/Help.h"
-#include "gui/services/Placement.h"
 #include "gui/kit/Controls.h"
 #include "gui/kit/SSCommand.h"
 #include "gui/kit/SSPanel.h"
 #include "gui/kit/Twips.h"
+#include "gui/services/Placement.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QListWidget>
-#include <QDialog>
 
 namespace tessaline::ui {
 
@@ -71,14 +71,16 @@ void ResultsControls::Build(QDialog& window) {
     Lst_Results->setFocus();
 
     const std::pair<QObject*, const char*> named[] = {
-        {Panel3D1, "Panel3D1"},   {Label1, "Label1"},
-        {Lst_Results, "Lst_Results"}, {Cmd_Close, "Cmd_Close"},
-        {Cmd_Instructions, "Cmd_Instructions"}, {Cmd_Print, "Cmd_Print"},
+        {Panel3D1, "Panel3D1"},
+        {Label1, "Label1"},
+        {Lst_Results, "Lst_Results"},
+        {Cmd_Close, "Cmd_Close"},
+        {Cmd_Instructions, "Cmd_Instructions"},
+        {Cmd_Print, "Cmd_Print"},
     };
     for (const auto& [control, name] : named) {
         SetControlName(*control, name);
     }
 }
-
 
 } // namespace tessaline::ui

@@ -50,9 +50,8 @@ void ResultsWindow::FillResultsList() {
         AddInListingOrder();
     } else if (results.Pending()) {
         const std::string dataPath = services_.programFolder + std::string(DataFileName);
-        results.ListPending([&](std::int32_t jobRef) {
-            return ReadJobText(services_.reporter, dataPath, jobRef);
-        });
+        results.ListPending(
+            [&](std::int32_t jobRef) { return ReadJobText(services_.reporter, dataPath, jobRef); });
         survey_.ResultsChanged();
         if (results.Any()) {
             AddInListingOrder();

@@ -1,7 +1,5 @@
 #include "gui/windows/summary/SummaryControls.h"
 
-#include <QDialog>
-
 #include "core/services/Help.h"
 #include "gui/kit/Controls.h"
 #include "gui/kit/SSCheck.h"
@@ -9,6 +7,7 @@
 #include "gui/kit/SSPanel.h"
 #include "gui/kit/Twips.h"
 
+#include <QDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QScrollBar>
@@ -66,9 +65,10 @@ void SummaryControls::Build(QDialog& window) {
         w->setVisible(true);
     }
     const std::pair<QObject*, const char*> named[] = {
-        {Pnl_Main, "Pnl_Main"},       {Label1, "Label1"},       {Pnl_Controls, "Pnl_Controls"},
-        {Pnl_Highlight, "Pnl_Highlight"}, {Vsc_Scroll, "Vsc_Scroll"}, {Cmd_Results, "Cmd_Results"},
-        {Cmd_close, "Cmd_close"},     {Cmd_Help, "Cmd_Help"},
+        {Pnl_Main, "Pnl_Main"},         {Label1, "Label1"},
+        {Pnl_Controls, "Pnl_Controls"}, {Pnl_Highlight, "Pnl_Highlight"},
+        {Vsc_Scroll, "Vsc_Scroll"},     {Cmd_Results, "Cmd_Results"},
+        {Cmd_close, "Cmd_close"},       {Cmd_Help, "Cmd_Help"},
     };
     for (const auto& [control, name] : named) {
         SetControlName(*control, name);
@@ -79,12 +79,12 @@ void SummaryControls::AddRowControls() {
     const bool first = Chk_Like.empty();
     const int row = static_cast<int>(Chk_Like.size());
     // Row 0 has its own place; the others copy it.
-    auto place = [&](const QWidget* first, QWidget& w, int left, int top, int width, int height) {
-        if (first == nullptr) {
+    auto place = [&](const QWidget* model, QWidget& w, int left, int top, int width, int height) {
+        if (model == nullptr) {
             SetTwipsGeometry(w, left, top, width, height);
             w.setVisible(false);
         } else {
-            PlaceLike(*first, w);
+            PlaceLike(*model, w);
         }
     };
 

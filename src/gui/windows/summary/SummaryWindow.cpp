@@ -53,8 +53,7 @@ SummaryWindow::SummaryWindow(Survey& survey, WindowServices& services,
     connect(c_.Cmd_Help, &QAbstractButton::clicked, this,
             [this] { services_.help.ShowHelpTopic(340); });
     // Key preview: Page Up and Page Down reach the list from any control.
-    for (QWidget* b :
-         std::initializer_list<QWidget*>{c_.Cmd_Results, c_.Cmd_close, c_.Cmd_Help}) {
+    for (QWidget* b : std::initializer_list<QWidget*>{c_.Cmd_Results, c_.Cmd_close, c_.Cmd_Help}) {
         b->installEventFilter(this);
     }
 }
@@ -158,9 +157,8 @@ void SummaryWindow::BuildSummaryRows() {
 bool SummaryWindow::BuildSummary() {
     ui::SummaryControls& w = c_;
     const Results& results = survey_.Evaluation();
-    const SummaryOutcome outcome =
-        survey_.EditEvaluation().OfferSummary(services_.reporter, survey_.Activities(),
-                                              survey_.Index());
+    const SummaryOutcome outcome = survey_.EditEvaluation().OfferSummary(
+        services_.reporter, survey_.Activities(), survey_.Index());
     if (outcome == SummaryOutcome::NothingQualifies) {
         services_.messages.ShowMessage(NothingQualifiesText, Mb::IconExclamation + Mb::Ok, "");
         return false;
