@@ -16,11 +16,11 @@ namespace {
 constexpr std::size_t MaxPicks = 5;
 } // namespace
 
-std::int16_t StderrMessages::AskMessage(std::string_view text, std::int16_t style,
-                                        std::string_view /*title*/) {
+MessageResult StderrMessages::AskMessage(std::string_view text, MessageStyle style,
+                                         std::string_view /*title*/) {
     std::cerr << "tessaline-tool: " << text << '\n';
     ++count;
-    return DecodeStyle(style).escapeResult;
+    return LayoutOf(style).escapeResult;
 }
 
 std::optional<std::vector<int>> ParsePicks(const std::string& text) {

@@ -211,10 +211,12 @@ void ExitProgramEnd::EndProgram() {
 std::int16_t ErrorReporter::ReportError(ErrorCode code, bool /*unused*/) {
     const ErrorMessage message = MessageForCode(code);
     std::int16_t action = message.retryCancel ? ErrorActionRetry : message.fixedAction;
-    const std::int16_t buttons = message.retryCancel ? Mb::RetryCancel : Mb::Ok;
-    const std::int16_t pressed = messages_.AskMessage(
-        message.text, static_cast<std::int16_t>(Mb::IconExclamation + buttons), "");
-    if ((pressed == MbResult::Cancel || pressed == MbResult::No) && action < ErrorActionAbandon) {
+    const MessageButtons buttons =
+        message.retryCancel ? MessageButtons::RetryCancel : MessageButtons::Ok;
+    const MessageResult pressed =
+        messages_.AskMessage(message.text, {buttons, MessageIcon::Exclamation}, "");
+    if ((pressed == MessageResult::Cancel || pressed == MessageResult::No) &&
+        action < ErrorActionAbandon) {
         action = ErrorActionAbandon;
     }
     if (action == ErrorActionFatal) {

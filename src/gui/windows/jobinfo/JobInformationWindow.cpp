@@ -396,7 +396,7 @@ std::int16_t RemoteControl::SendAndKeep(std::string_view command) {
 
 void RemoteControl::CantLoadTitle() {
     services_.messages.ShowMessage(link_.TitlePath + CantLoadTitleText,
-                                   Mb::IconExclamation + Mb::Ok, "");
+                                   MessageStyle{MessageButtons::Ok, MessageIcon::Exclamation}, "");
 }
 
 void ShowJobInformation(AppState& state, WindowServices& services, ViewerRuntime& runtime,

@@ -37,7 +37,8 @@ void PrintCommands::PrintSurvey() {
 
 void PrintCommands::PrintResults() {
     if (state_.ResultCount == 0) {
-        services_.messages.ShowMessage(NoResultsToPrintText, Mb::IconExclamation + Mb::Ok, "");
+        services_.messages.ShowMessage(
+            NoResultsToPrintText, MessageStyle{MessageButtons::Ok, MessageIcon::Exclamation}, "");
         main_.Mnu_VResults->setEnabled(false);
         main_.Mnu_FPrintResults->setEnabled(false);
         return;

@@ -42,7 +42,8 @@ void FillResultsList(ui::MainWindow& main, AppState& state, WindowServices& serv
             main.Mnu_FPrintResults->setEnabled(true);
             window.Lst_Results->setCurrentRow(0);
         } else {
-            services.messages.ShowMessage(NoResultsText, Mb::IconExclamation + Mb::Ok, "");
+            services.messages.ShowMessage(
+                NoResultsText, MessageStyle{MessageButtons::Ok, MessageIcon::Exclamation}, "");
             window.reject();
         }
     }

@@ -171,7 +171,8 @@ bool SummaryWindow::BuildSummary() {
     ui::LikeBest_Frm& w = *window_;
     const SummaryOutcome outcome = BuildSummaryContent(services_.reporter, state_);
     if (outcome == SummaryOutcome::NothingQualifies) {
-        services_.messages.ShowMessage(NothingQualifiesText, Mb::IconExclamation + Mb::Ok, "");
+        services_.messages.ShowMessage(
+            NothingQualifiesText, MessageStyle{MessageButtons::Ok, MessageIcon::Exclamation}, "");
         return false;
     }
     if (state_.MarkedCount == 0) {
@@ -279,7 +280,8 @@ void SummaryWindow::OnCheck(int row, bool checked) {
     if (CountChecked() == 6) {
         window_->Chk_Like[static_cast<std::size_t>(row)]->setChecked(false);
         SaveSummaryChecks();
-        services_.messages.ShowMessage(FiveAlreadyText, Mb::IconExclamation + Mb::Ok, "");
+        services_.messages.ShowMessage(
+            FiveAlreadyText, MessageStyle{MessageButtons::Ok, MessageIcon::Exclamation}, "");
     }
 }
 
@@ -307,7 +309,8 @@ void SummaryWindow::PressResults() {
     services_.busy.SetBusy(true);
     SaveSummaryChecks();
     if (CountChecked() <= 0) {
-        services_.messages.ShowMessage(NothingSelectedText, Mb::IconExclamation + Mb::Ok, "");
+        services_.messages.ShowMessage(
+            NothingSelectedText, MessageStyle{MessageButtons::Ok, MessageIcon::Exclamation}, "");
     } else if (ComputeResults(services_.reporter, state_)) {
         state_.ResultsPending = true;
         state_.ResultCount = 0;
