@@ -98,13 +98,13 @@ void TestErrorCodes::everyOtherCodeOffersRetry() {
     QFETCH(int, code);
     fixtures::Reporting r;
     r.messages.answers = {MessageResult::Retry};
-    QCOMPARE(int(r.reporter.ReportError(static_cast<ErrorCode>(code))), int(ErrorActionRetry));
+    QCOMPARE(int(r.reporter.ReportError(static_cast<ErrorCode>(code))), int(ErrorAction::Retry));
     const auto& asked = r.messages.asked.at(0);
     QCOMPARE(asked.style, (MessageStyle{MessageButtons::RetryCancel, MessageIcon::Exclamation}));
     QCOMPARE(asked.text, StandardDescription(static_cast<ErrorCode>(code)));
     QVERIFY(asked.text.size() > 10);
     // Escape on a Retry/Cancel box answers Cancel.
-    QCOMPARE(int(r.reporter.ReportError(static_cast<ErrorCode>(code))), int(ErrorActionAbandon));
+    QCOMPARE(int(r.reporter.ReportError(static_cast<ErrorCode>(code))), int(ErrorAction::Abandon));
 }
 
 void TestErrorCodes::fatalClosesEveryFileAndEnds() {

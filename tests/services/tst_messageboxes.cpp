@@ -402,32 +402,33 @@ void TestMessageBoxes::busyPointerNests() {
 }
 
 void TestMessageBoxes::loadFormChecked_data() {
-    QTest::addColumn<QList<int>>("loads");             // what each attempt returns
+    QTest::addColumn<QList<ErrorCode>>("loads");       // what each attempt returns
     QTest::addColumn<QList<MessageResult>>("answers"); // the person's buttons, in order
     QTest::addColumn<bool>("loaded");
     QTest::addColumn<QList<MessageStyle>>("styles"); // of the messages shown
     using enum MessageResult;
     using Results = QList<MessageResult>;
     using Styles = QList<MessageStyle>;
+    using Codes = QList<ErrorCode>;
     const MessageStyle retryBox{MessageButtons::RetryCancel, MessageIcon::Exclamation};
     const MessageStyle okBox{MessageButtons::Ok, MessageIcon::Exclamation};
-    QTest::newRow("loads") << QList<int>{0} << Results{} << true << Styles{};
+    QTest::newRow("loads") << Codes{Err::None} << Results{} << true << Styles{};
     QTest::newRow("gave up by itself, silently")
-        << QList<int>{Err::FormUnloadedDuringLoad} << Results{} << false << Styles{};
+        << Codes{Err::FormUnloadedDuringLoad} << Results{} << false << Styles{};
     QTest::newRow("retry, then loads")
-        << QList<int>{Err::OutOfMemory, Err::OutOfMemory, 0} << Results{Retry, Retry} << true
+        << Codes{Err::OutOfMemory, Err::OutOfMemory, Err::None} << Results{Retry, Retry} << true
         << Styles{retryBox, retryBox};
-    QTest::newRow("cancel") << QList<int>{Err::NoMemoryForImage} << Results{Cancel} << false
+    QTest::newRow("cancel") << Codes{Err::NoMemoryForImage} << Results{Cancel} << false
                             << Styles{retryBox};
     QTest::newRow("OK-only message")
-        << QList<int>{Err::PermissionDenied} << Results{Ok} << false << Styles{okBox};
+        << Codes{Err::PermissionDenied} << Results{Ok} << false << Styles{okBox};
     QTest::newRow("retry, then gave up by itself")
-        << QList<int>{Err::DeviceIo, Err::FormUnloadedDuringLoad} << Results{Retry} << false
+        << Codes{Err::DeviceIo, Err::FormUnloadedDuringLoad} << Results{Retry} << false
         << Styles{retryBox};
 }
 
 void TestMessageBoxes::loadFormChecked() {
-    QFETCH(QList<int>, loads);
+    QFETCH(QList<ErrorCode>, loads);
     QFETCH(QList<MessageResult>, answers);
     QFETCH(bool, loaded);
     QFETCH(QList<MessageStyle>, styles);
@@ -439,9 +440,9 @@ void TestMessageBoxes::loadFormChecked() {
     QList<int> busyWhileLoading;
     const bool result = LoadFormChecked(busy, reporting.reporter, [&]() -> ErrorCode {
         busyWhileLoading << busy.BusyCount();
-        const int code = attempts < loads.size() ? loads[attempts] : 0;
+        const ErrorCode code = attempts < loads.size() ? loads[attempts] : Err::None;
         ++attempts;
-        return static_cast<ErrorCode>(code);
+        return code;
     });
 
     QCOMPARE(result, loaded);

@@ -68,11 +68,11 @@ std::optional<std::vector<int>> PicksOption(const Parsed& options) {
 
 int LoadScoredSurvey(const std::string& dataPath, const std::string& surveyPath,
                      const std::vector<int>& picks, bool scoreAlways, AppState& s) {
-    if (const auto e = ReadDataFile(dataPath, s.Data)) {
+    if (const auto e = ReadDataFile(dataPath, s.Data); e != Err::None) {
         return Fail(ExitInput, dataPath + ": " + StandardDescription(e));
     }
     SurveyContents survey;
-    if (const auto e = ReadSurveyFile(surveyPath, survey)) {
+    if (const auto e = ReadSurveyFile(surveyPath, survey); e != Err::None) {
         return Fail(ExitInput, surveyPath + ": " + StandardDescription(e));
     }
     if (survey.EndedEarly) {

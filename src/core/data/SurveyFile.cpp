@@ -62,7 +62,7 @@ void ParseSurvey(ByteSource& source, SurveyContents& out) {
         s.NegativeLength = e == Err::BadRecordLength;
         out = std::move(s);
     };
-    if (const auto e = in.ReadI16(s.AnswerCount)) {
+    if (const auto e = in.ReadI16(s.AnswerCount); e != Err::None) {
         return stop(e);
     }
     if (s.AnswerCount < 0) {
@@ -71,14 +71,14 @@ void ParseSurvey(ByteSource& source, SurveyContents& out) {
     s.Codes.reserve(static_cast<std::size_t>(s.AnswerCount));
     for (int k = 0; k < s.AnswerCount; ++k) {
         std::int16_t code = 0;
-        if (const auto e = in.ReadI16(code)) {
+        if (const auto e = in.ReadI16(code); e != Err::None) {
             return stop(e);
         }
         s.Codes.push_back(code);
     }
     std::string raw;
     for (auto& line : s.PersonalInfo) {
-        if (const auto e = in.ReadString(raw)) {
+        if (const auto e = in.ReadString(raw); e != Err::None) {
             return stop(e);
         }
         line = AnsiToUtf8(raw);
@@ -88,7 +88,7 @@ void ParseSurvey(ByteSource& source, SurveyContents& out) {
 
 ErrorCode ReadSurveyFile(const std::string& path, SurveyContents& out) {
     File file;
-    if (const auto e = file.Open(path, File::Mode::ReadWriteLocked)) {
+    if (const auto e = file.Open(path, File::Mode::ReadWriteLocked); e != Err::None) {
         return e;
     }
     FileSource source(file);
@@ -108,7 +108,7 @@ ErrorCode BuildSurveyImage(std::span<const std::int16_t> codes, const PersonalDe
         w.WriteI16(code);
     }
     for (const auto& line : info) {
-        if (const auto e = w.WriteString(Utf8ToAnsi(line))) {
+        if (const auto e = w.WriteString(Utf8ToAnsi(line)); e != Err::None) {
             return e;
         }
     }
@@ -215,7 +215,7 @@ ErrorCode WriteSurveyImage(const std::string& path, std::string_view image,
     std::string oldBytes;
     mode_t mode = 0;
     bool hadOld = false;
-    if (const auto e = old.Open(target.string(), File::Mode::ReadWriteLocked)) {
+    if (const auto e = old.Open(target.string(), File::Mode::ReadWriteLocked); e != Err::None) {
         if (e != Err::FileNotFound) {
             return e;
         }
@@ -229,7 +229,7 @@ ErrorCode WriteSurveyImage(const std::string& path, std::string_view image,
             return ErrnoCode();
         }
         mode = st.st_mode & 07777;
-        if (const auto r = old.ReadAll(oldBytes)) {
+        if (const auto r = old.ReadAll(oldBytes); r != Err::None) {
             return r;
         }
     }
@@ -239,33 +239,33 @@ ErrorCode WriteSurveyImage(const std::string& path, std::string_view image,
     }
 
     Temporary tmp;
-    if (const auto e = injected(SaveStage::CreateTemporary)) {
+    if (const auto e = injected(SaveStage::CreateTemporary); e != Err::None) {
         return e;
     }
-    if (const auto e = tmp.Create(target)) {
+    if (const auto e = tmp.Create(target); e != Err::None) {
         return e;
     }
-    if (const auto e = injected(SaveStage::Write)) {
+    if (const auto e = injected(SaveStage::Write); e != Err::None) {
         // Leave a partial image behind, as a failing disk would.
         (void)WriteAllBytes(tmp.fd(), std::string_view(content).substr(0, content.size() / 2));
         return e;
     }
-    if (const auto e = WriteAllBytes(tmp.fd(), content)) {
+    if (const auto e = WriteAllBytes(tmp.fd(), content); e != Err::None) {
         return e;
     }
     if (::fchmod(tmp.fd(), mode) != 0 && hadOld) {
         return ErrnoCode();
     }
-    if (const auto e = injected(SaveStage::Flush)) {
+    if (const auto e = injected(SaveStage::Flush); e != Err::None) {
         return e;
     }
     if (::fsync(tmp.fd()) != 0) {
         return ErrnoCode();
     }
-    if (const auto e = tmp.CloseFile()) {
+    if (const auto e = tmp.CloseFile(); e != Err::None) {
         return e;
     }
-    if (const auto e = injected(SaveStage::Rename)) {
+    if (const auto e = injected(SaveStage::Rename); e != Err::None) {
         return e;
     }
     if (::rename(tmp.path().c_str(), target.c_str()) != 0) {
@@ -278,7 +278,7 @@ ErrorCode WriteSurveyImage(const std::string& path, std::string_view image,
 ErrorCode WriteSurveyFile(const std::string& path, std::span<const std::int16_t> codes,
                           const PersonalDetails& info, const SaveFaultHook& fault) {
     std::string image;
-    if (const auto e = BuildSurveyImage(codes, info, image)) {
+    if (const auto e = BuildSurveyImage(codes, info, image); e != Err::None) {
         return e;
     }
     return WriteSurveyImage(path, image, fault);
