@@ -80,7 +80,7 @@ void TestErrorCodes::messageTable() {
     QFETCH(int, action);
     fixtures::Reporting r;
     r.messages.answers = {pressed};
-    QCOMPARE(int(r.reporter.ReportError(static_cast<ErrorCode>(code), false)), action);
+    QCOMPARE(int(r.reporter.ReportError(static_cast<ErrorCode>(code))), action);
     QCOMPARE(r.messages.asked.size(), std::size_t{1});
     QCOMPARE(QString::fromStdString(r.messages.asked[0].text), text);
     QCOMPARE(r.messages.asked[0].style, (MessageStyle{buttons, MessageIcon::Exclamation}));

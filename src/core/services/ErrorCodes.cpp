@@ -211,7 +211,7 @@ void ExitProgramEnd::EndProgram() {
     std::_Exit(EXIT_FAILURE);
 }
 
-ErrorAction ErrorReporter::ReportError(ErrorCode code, bool /*unused*/) {
+ErrorAction ErrorReporter::ReportError(ErrorCode code) {
     const ErrorMessage message = MessageForCode(code);
     ErrorAction action = message.retryCancel ? ErrorAction::Retry : message.fixedAction;
     const MessageButtons buttons =

@@ -94,7 +94,7 @@ public:
     ErrorReporter(Messages& messages, ProgramEnd& end) : messages_(messages), end_(end) {}
 
     // Shows the message for the code and returns the action; never returns the fatal action.
-    ErrorAction ReportError(ErrorCode code, bool unused = false);
+    ErrorAction ReportError(ErrorCode code);
 
     Messages& messages() { return messages_; }
 
@@ -117,7 +117,7 @@ bool RunWithRetry(ErrorReporter& reporter, Step&& step, bool cancelSilent = fals
         if (cancelSilent && code == Err::DialogCancelled) {
             return false;
         }
-        if (reporter.ReportError(code, false) != ErrorAction::Retry) {
+        if (reporter.ReportError(code) != ErrorAction::Retry) {
             return false;
         }
     }
