@@ -31,8 +31,8 @@ const std::string BuildDir = TESSALINE_BUILD_DIR;
 
 class NoMessages final : public Messages {
 public:
-    std::int16_t AskMessage(std::string_view, std::int16_t style, std::string_view) override {
-        return DecodeStyle(style).escapeResult;
+    MessageResult AskMessage(std::string_view, MessageStyle style, std::string_view) override {
+        return LayoutOf(style).escapeResult;
     }
 };
 

@@ -26,8 +26,8 @@ using namespace tessaline;
 // Capacity errors cannot happen on these surveys; should one appear, it is not retried.
 class NoPerson final : public Messages {
 public:
-    std::int16_t AskMessage(std::string_view, std::int16_t, std::string_view) override {
-        return MbResult::Cancel;
+    MessageResult AskMessage(std::string_view, MessageStyle, std::string_view) override {
+        return MessageResult::Cancel;
     }
 };
 

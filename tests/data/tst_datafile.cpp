@@ -189,11 +189,11 @@ void TestDataFile::retryRunsTheReadAgain() {
     struct Placing : fixtures::ScriptedMessages {
         QString file;
         std::string bytes;
-        std::int16_t AskMessage(std::string_view text, std::int16_t style,
-                                std::string_view title) override {
+        MessageResult AskMessage(std::string_view text, MessageStyle style,
+                                 std::string_view title) override {
             fixtures::ScriptedMessages::AskMessage(text, style, title);
             fixtures::WriteFile(file, bytes);
-            return MbResult::Retry;
+            return MessageResult::Retry;
         }
     } person;
     person.file = file;
@@ -203,13 +203,14 @@ void TestDataFile::retryRunsTheReadAgain() {
     QVERIFY(LoadDataFile(reporter, file.toStdString(), d));
     QCOMPARE(person.asked.size(), std::size_t{1});
     QCOMPARE(QString::fromStdString(person.asked[0].text), QString("The file cannot be found."));
-    QCOMPARE(person.asked[0].style, std::int16_t{48 + 5});
+    QCOMPARE(person.asked[0].style,
+             (MessageStyle{MessageButtons::RetryCancel, MessageIcon::Exclamation}));
     QCOMPARE(d.ActivityCount, std::int16_t{4});
 }
 
 void TestDataFile::cancelLeavesNothingBehind() {
     fixtures::Reporting r;
-    r.messages.answers = {MbResult::Retry, MbResult::Retry, MbResult::Cancel};
+    r.messages.answers = {MessageResult::Retry, MessageResult::Retry, MessageResult::Cancel};
     fixtures::WriteFile(path(), Image().i32(13).i16(0).i16(0).i16(0).i16(1).str("a").i16(21).bytes);
     DataFileContents d;
     QVERIFY(!LoadDataFile(r.reporter, path().toStdString(), d));
@@ -224,7 +225,7 @@ void TestDataFile::jobTextFailureIsEmpty() {
     QCOMPARE(ReadJobText(r.reporter, path().toStdString(), s.jobPos[2]),
              std::string("Baker|baker|2"));
     QVERIFY(r.messages.asked.empty());
-    r.messages.answers = {MbResult::Cancel};
+    r.messages.answers = {MessageResult::Cancel};
     QCOMPARE(ReadJobText(r.reporter, path().toStdString(), 100000), std::string());
     QCOMPARE(r.messages.asked.size(), std::size_t{1});
 }

@@ -308,9 +308,9 @@ void TestScoring::capacityIsASubscriptError() {
 
     fixtures::Reporting r;
     for (int k = 0; k < retries; ++k) {
-        r.messages.answers.push_back(MbResult::Retry);
+        r.messages.answers.push_back(MessageResult::Retry);
     }
-    r.messages.answers.push_back(MbResult::Cancel);
+    r.messages.answers.push_back(MessageResult::Cancel);
     Survey s;
     s.Load(Contents(Checklist(checklist)));
     Results& e = s.EditEvaluation();
@@ -341,7 +341,8 @@ void TestScoring::capacityIsASubscriptError() {
     QCOMPARE(r.messages.asked.size(), static_cast<std::size_t>(retries + 1));
     for (const auto& asked : r.messages.asked) {
         QCOMPARE(asked.text, Subscript());
-        QCOMPARE(asked.style, static_cast<std::int16_t>(Mb::IconExclamation + Mb::RetryCancel));
+        QCOMPARE(asked.style,
+                 (MessageStyle{MessageButtons::RetryCancel, MessageIcon::Exclamation}));
     }
 }
 

@@ -193,7 +193,8 @@ void TestSummary::theSixthTickIsTakenBack() {
         QVERIFY(!fixtures::Ctl<tessaline::ui::kit::SSCheck>(w, "Chk_Like", 5)->isChecked());
         QCOMPARE(f.reporting.messages.asked.size(), std::size_t{1});
         QCOMPARE(f.reporting.messages.asked[0].text, std::string(FiveAlreadyText));
-        QCOMPARE(f.reporting.messages.asked[0].style, std::int16_t{48});
+        QCOMPARE(f.reporting.messages.asked[0].style,
+                 (MessageStyle{MessageButtons::Ok, MessageIcon::Exclamation}));
         Click(fixtures::Ctl<tessaline::ui::kit::SSCheck>(
             w, "Chk_Like", 1)); // untick one: now another may be ticked
         Click(fixtures::Ctl<tessaline::ui::kit::SSCheck>(w, "Chk_Like", 5));

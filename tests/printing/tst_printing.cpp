@@ -301,7 +301,8 @@ void TestPrinting::printResultsWithoutResults() {
     QCOMPARE(f.reporting.messages.asked[0].text,
              std::string("No results have been calculated yet.  You will need to select "
                          "Summary and then Results."));
-    QCOMPARE(f.reporting.messages.asked[0].style, 48);
+    QCOMPARE(f.reporting.messages.asked[0].style,
+             (MessageStyle{MessageButtons::Ok, MessageIcon::Exclamation}));
     QCOMPARE(f.reporting.messages.asked[0].title, std::string());
     QVERIFY(!fixtures::Ctl<QAction>(*f.window, "Mnu_FPrintResults")->isEnabled());
     QVERIFY(!fixtures::Ctl<QAction>(*f.window, "Mnu_VResults")->isEnabled());

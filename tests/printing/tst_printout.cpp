@@ -561,10 +561,11 @@ void TestPrintout::failedStepIsRetried() {
     r.printer.failWith = [&failures](const PrintEvent& e) {
         return e.kind == Kind::Line && failures++ == 0 ? Err::PrinterError : Err::None;
     };
-    r.reporting.messages.answers = {MbResult::Retry};
+    r.reporting.messages.answers = {MessageResult::Retry};
     r.Print(PrintWhat::SurveyForm, Filled(3));
     QCOMPARE(r.reporting.messages.asked.size(), std::size_t{1});
-    QCOMPARE(r.reporting.messages.asked[0].style, Mb::IconExclamation + Mb::RetryCancel);
+    QCOMPARE(r.reporting.messages.asked[0].style,
+             (MessageStyle{MessageButtons::RetryCancel, MessageIcon::Exclamation}));
     int rules = 0;
     for (const PrintEvent& e : r.printer.Events()) {
         rules += e.kind == Kind::Line ? 1 : 0;
@@ -583,7 +584,7 @@ void TestPrintout::abandonedFooterLetsThePrintoutGoOn() {
         }
         return Err::None;
     };
-    r.reporting.messages.answers = {MbResult::Cancel};
+    r.reporting.messages.answers = {MessageResult::Cancel};
     r.Print(PrintWhat::SurveyForm, Filled(150));
     // The first footer lost its rule, its notice and the page break it would have made: the
     // next heading follows on the same page, and the footer after it ends the page.
@@ -603,7 +604,7 @@ void TestPrintout::abandonedStatementEndsTheFormButNotTheDocument() {
     r.printer.failWith = [](const PrintEvent& e) {
         return e.text == "Statement 4" ? Err::PrinterError : Err::None;
     };
-    r.reporting.messages.answers = {MbResult::Cancel};
+    r.reporting.messages.answers = {MessageResult::Cancel};
     Survey s = Filled(10);
     AddResults(s, 2);
     r.Print(PrintWhat::SurveyForm, s);
@@ -619,7 +620,7 @@ void TestPrintout::abandonedResultsStillGetTheFinalFooter() {
     r.printer.failWith = [](const PrintEvent& e) {
         return e.text == "Job 2" ? Err::PrinterError : Err::None;
     };
-    r.reporting.messages.answers = {MbResult::Cancel};
+    r.reporting.messages.answers = {MessageResult::Cancel};
     Survey s = Filled(5);
     AddResults(s, 4);
     r.Print(PrintWhat::SurveyForm, s);

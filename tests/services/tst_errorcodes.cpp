@@ -28,61 +28,62 @@ private slots:
 void TestErrorCodes::messageTable_data() {
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("buttons");
-    QTest::addColumn<int>("pressed");
+    QTest::addColumn<MessageButtons>("buttons");
+    QTest::addColumn<MessageResult>("pressed");
     QTest::addColumn<int>("action");
-    const int ok = MbResult::Ok, retry = MbResult::Retry, cancel = MbResult::Cancel;
+    const auto ok = MessageResult::Ok, retry = MessageResult::Retry, cancel = MessageResult::Cancel;
+    const auto okOnly = MessageButtons::Ok, retryCancel = MessageButtons::RetryCancel;
     QTest::newRow("6") << 6
                        << "A calculation has exceeded the maximum allowable amount.  I cannot "
                           "continue with this process."
-                       << 0 << ok << 2;
+                       << okOnly << ok << 2;
     QTest::newRow("7 retry")
-        << 7 << "Not enough memory available.  Close any other applications and click 'Retry'." << 5
-        << retry << -1;
+        << 7 << "Not enough memory available.  Close any other applications and click 'Retry'."
+        << retryCancel << retry << -1;
     QTest::newRow("7 cancel")
-        << 7 << "Not enough memory available.  Close any other applications and click 'Retry'." << 5
-        << cancel << 2;
-    QTest::newRow("14") << 14 << "Not enough memory available." << 0 << ok << 2;
+        << 7 << "Not enough memory available.  Close any other applications and click 'Retry'."
+        << retryCancel << cancel << 2;
+    QTest::newRow("14") << 14 << "Not enough memory available." << okOnly << ok << 2;
     QTest::newRow("480") << 480
                          << "Not enough memory or system resources available.  Close any other "
                             "applications and click 'Retry'."
-                         << 5 << retry << -1;
-    QTest::newRow("24") << 24 << "Device is not responding" << 5 << retry << -1;
-    QTest::newRow("25") << 25 << "Device is not responding" << 5 << cancel << 2;
-    QTest::newRow("57") << 57 << "Error reading/writing the disk" << 5 << retry << -1;
-    QTest::newRow("72") << 72 << "Error reading/writing the disk" << 5 << cancel << 2;
-    QTest::newRow("61") << 61 << "Disk is too full to continue" << 0 << ok << 2;
-    QTest::newRow("64") << 64 << "That is an illegal file name." << 0 << ok << 1;
-    QTest::newRow("68") << 68 << "That device is unavailable" << 0 << ok << 1;
+                         << retryCancel << retry << -1;
+    QTest::newRow("24") << 24 << "Device is not responding" << retryCancel << retry << -1;
+    QTest::newRow("25") << 25 << "Device is not responding" << retryCancel << cancel << 2;
+    QTest::newRow("57") << 57 << "Error reading/writing the disk" << retryCancel << retry << -1;
+    QTest::newRow("72") << 72 << "Error reading/writing the disk" << retryCancel << cancel << 2;
+    QTest::newRow("61") << 61 << "Disk is too full to continue" << okOnly << ok << 2;
+    QTest::newRow("64") << 64 << "That is an illegal file name." << okOnly << ok << 1;
+    QTest::newRow("68") << 68 << "That device is unavailable" << okOnly << ok << 1;
     QTest::newRow("70") << 70
                         << "Permission denied.  That file may already be opened by another "
                            "program, or the disk is write protected."
-                        << 0 << ok << 2;
+                        << okOnly << ok << 2;
     QTest::newRow("71") << 71
                         << "The disk drive is not ready.  Make sure a disk is inserted properly "
                            "and the drive door is closed."
-                        << 5 << retry << -1;
+                        << retryCancel << retry << -1;
     QTest::newRow("75")
         << 75
         << "I am unable to access that file.  Please check that the path is correct, and if "
            "saving, that the file is not set to Read Only.  For more information about Read Only "
            "files, please see ATTRIB in your DOS manual."
-        << 0 << ok << 1;
-    QTest::newRow("76") << 76 << "Path or drive not found" << 0 << ok << 1;
+        << okOnly << ok << 1;
+    QTest::newRow("76") << 76 << "Path or drive not found" << okOnly << ok << 1;
 }
 
 void TestErrorCodes::messageTable() {
     QFETCH(int, code);
     QFETCH(QString, text);
-    QFETCH(int, buttons);
-    QFETCH(int, pressed);
+    QFETCH(MessageButtons, buttons);
+    QFETCH(MessageResult, pressed);
     QFETCH(int, action);
     fixtures::Reporting r;
-    r.messages.answers = {static_cast<std::int16_t>(pressed)};
-    QCOMPARE(int(r.reporter.ReportError(static_cast<ErrorCode>(code), false)), action);
+    r.messages.answers = {pressed};
+    QCOMPARE(int(r.reporter.ReportError(static_cast<ErrorCode>(code))), action);
     QCOMPARE(r.messages.asked.size(), std::size_t{1});
     QCOMPARE(QString::fromStdString(r.messages.asked[0].text), text);
-    QCOMPARE(int(r.messages.asked[0].style), 48 + buttons);
+    QCOMPARE(r.messages.asked[0].style, (MessageStyle{buttons, MessageIcon::Exclamation}));
     QVERIFY(r.messages.asked[0].title.empty());
 }
 
@@ -96,14 +97,14 @@ void TestErrorCodes::everyOtherCodeOffersRetry_data() {
 void TestErrorCodes::everyOtherCodeOffersRetry() {
     QFETCH(int, code);
     fixtures::Reporting r;
-    r.messages.answers = {MbResult::Retry};
-    QCOMPARE(int(r.reporter.ReportError(static_cast<ErrorCode>(code))), int(ErrorActionRetry));
+    r.messages.answers = {MessageResult::Retry};
+    QCOMPARE(int(r.reporter.ReportError(static_cast<ErrorCode>(code))), int(ErrorAction::Retry));
     const auto& asked = r.messages.asked.at(0);
-    QCOMPARE(int(asked.style), 48 + 5);
+    QCOMPARE(asked.style, (MessageStyle{MessageButtons::RetryCancel, MessageIcon::Exclamation}));
     QCOMPARE(asked.text, StandardDescription(static_cast<ErrorCode>(code)));
     QVERIFY(asked.text.size() > 10);
     // Escape on a Retry/Cancel box answers Cancel.
-    QCOMPARE(int(r.reporter.ReportError(static_cast<ErrorCode>(code))), int(ErrorActionAbandon));
+    QCOMPARE(int(r.reporter.ReportError(static_cast<ErrorCode>(code))), int(ErrorAction::Abandon));
 }
 
 void TestErrorCodes::fatalClosesEveryFileAndEnds() {
@@ -118,14 +119,15 @@ void TestErrorCodes::fatalClosesEveryFileAndEnds() {
         ended = true;
     }
     QVERIFY(ended);
-    QCOMPARE(r.messages.asked.at(0).style, std::int16_t{48});
+    QCOMPARE(r.messages.asked.at(0).style,
+             (MessageStyle{MessageButtons::Ok, MessageIcon::Exclamation}));
     QCOMPARE(::fcntl(fd, F_GETFD), -1); // closed
     QCOMPARE(OpenFiles::Count(), 0);
 }
 
 void TestErrorCodes::retryRepeatsOnlyTheFailedStep() {
     fixtures::Reporting r;
-    r.messages.answers = {MbResult::Retry, MbResult::Retry};
+    r.messages.answers = {MessageResult::Retry, MessageResult::Retry};
     int before = 0;
     int attempts = 0;
     auto operation = [&] {
@@ -138,7 +140,7 @@ void TestErrorCodes::retryRepeatsOnlyTheFailedStep() {
     QCOMPARE(attempts, 3);
     QCOMPARE(r.messages.asked.size(), std::size_t{2});
 
-    r.messages.answers = {MbResult::Cancel};
+    r.messages.answers = {MessageResult::Cancel};
     attempts = -100;
     QVERIFY(!RunWithRetry(r.reporter, [&] { return ++attempts ? Err::OutOfMemory : Err::None; }));
     QCOMPARE(attempts, -99);
@@ -175,35 +177,38 @@ void TestErrorCodes::systemErrors() {
 }
 
 void TestErrorCodes::styles_data() {
-    QTest::addColumn<int>("style");
-    QTest::addColumn<int>("icon");
-    QTest::addColumn<QList<int>>("buttons");
-    QTest::addColumn<int>("defaultResult");
-    QTest::addColumn<int>("escapeResult");
+    QTest::addColumn<MessageStyle>("style");
+    QTest::addColumn<QList<MessageResult>>("buttons");
+    QTest::addColumn<MessageResult>("defaultResult");
+    QTest::addColumn<MessageResult>("escapeResult");
+    using enum MessageResult;
+    using B = MessageButtons;
+    using I = MessageIcon;
     QTest::newRow("save question")
-        << 35 << int(MessageIcon::Question) << QList<int>{6, 7, 2} << 6 << 2;
-    QTest::newRow("retry") << 53 << int(MessageIcon::Exclamation) << QList<int>{4, 2} << 4 << 2;
-    QTest::newRow("stop ok") << 16 << int(MessageIcon::Stop) << QList<int>{1} << 1 << 1;
+        << MessageStyle{B::YesNoCancel, I::Question} << QList{Yes, No, Cancel} << Yes << Cancel;
+    QTest::newRow("retry") << MessageStyle{B::RetryCancel, I::Exclamation} << QList{Retry, Cancel}
+                           << Retry << Cancel;
+    QTest::newRow("stop ok") << MessageStyle{B::Ok, I::Stop} << QList{Ok} << Ok << Ok;
     QTest::newRow("yes/no, second default")
-        << 32 + 4 + 256 << int(MessageIcon::Question) << QList<int>{6, 7} << 7 << 7;
+        << MessageStyle{B::YesNo, I::Question, DefaultButton::Second} << QList{Yes, No} << No << No;
     QTest::newRow("info ok/cancel")
-        << 65 << int(MessageIcon::Information) << QList<int>{1, 2} << 1 << 2;
+        << MessageStyle{B::OkCancel, I::Information} << QList{Ok, Cancel} << Ok << Cancel;
     QTest::newRow("abort retry ignore, third default")
-        << 2 + 512 << int(MessageIcon::None) << QList<int>{3, 4, 5} << 5 << 3;
+        << MessageStyle{B::AbortRetryIgnore, I::None, DefaultButton::Third}
+        << QList{Abort, Retry, Ignore} << Ignore << Abort;
 }
 
 void TestErrorCodes::styles() {
-    QFETCH(int, style);
-    QFETCH(QList<int>, buttons);
-    const auto s = DecodeStyle(static_cast<std::int16_t>(style));
-    QTEST(int(s.icon), "icon");
-    QList<int> got;
-    for (int i = 0; i < s.buttonCount; ++i) {
-        got.push_back(s.buttons[i]);
+    QFETCH(MessageStyle, style);
+    QFETCH(QList<MessageResult>, buttons);
+    const MessageLayout layout = LayoutOf(style);
+    QList<MessageResult> got;
+    for (int i = 0; i < layout.buttonCount; ++i) {
+        got.push_back(layout.buttons[static_cast<std::size_t>(i)]);
     }
     QCOMPARE(got, buttons);
-    QTEST(int(s.defaultResult), "defaultResult");
-    QTEST(int(s.escapeResult), "escapeResult");
+    QTEST(layout.defaultResult, "defaultResult");
+    QTEST(layout.escapeResult, "escapeResult");
 }
 
 QTEST_APPLESS_MAIN(TestErrorCodes)

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <QApplication>
 #include <QCursor>
 #include <QDialog>
@@ -30,9 +31,9 @@ struct Seen {
     Qt::TextFormat labelFormat = Qt::AutoText;
     QString labelText;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QList<int> buttons; // results, left to right
+    QList<MessageResult> buttons; // left to right
     QStringList captions;
-    int defaultResult = 0;
+    std::optional<MessageResult> defaultResult;
     Qt::CursorShape cursor = Qt::BitmapCursor; // BitmapCursor: no override cursor
     QWidget* owner = nullptr;
     Qt::WindowModality modality = Qt::NonModal;
@@ -56,9 +57,13 @@ QList<QPushButton*> ButtonsLeftToRight(QMessageBox& box) {
     return buttons;
 }
 
-QPushButton* ButtonFor(QMessageBox& box, int result) {
+MessageResult ResultOf(const QPushButton* button) {
+    return button->property(MessageResultProperty).value<MessageResult>();
+}
+
+QPushButton* ButtonFor(QMessageBox& box, MessageResult result) {
     for (QPushButton* b : ButtonsLeftToRight(box)) {
-        if (b->property(MessageResultProperty).toInt() == result) {
+        if (ResultOf(b) == result) {
             return b;
         }
     }
@@ -94,11 +99,11 @@ private:
         }
         seen.icon = box->icon();
         for (QPushButton* b : ButtonsLeftToRight(*box)) {
-            seen.buttons << b->property(MessageResultProperty).toInt();
+            seen.buttons << ResultOf(b);
             seen.captions << b->text().remove('&');
         }
         if (QPushButton* d = box->defaultButton()) {
-            seen.defaultResult = d->property(MessageResultProperty).toInt();
+            seen.defaultResult = ResultOf(d);
         }
         seen.cursor = OverrideShape();
         seen.owner = box->parentWidget();
@@ -120,14 +125,15 @@ void Key(QMessageBox& box, Qt::Key key) {
     QTest::keyClick(target != nullptr && target->window() == &box ? target : &box, key);
 }
 
-const std::map<int, QString> Captions{{MbResult::Ok, "OK"},         {MbResult::Cancel, "Cancel"},
-                                      {MbResult::Abort, "Abort"},   {MbResult::Retry, "Retry"},
-                                      {MbResult::Ignore, "Ignore"}, {MbResult::Yes, "Yes"},
-                                      {MbResult::No, "No"}};
+const std::map<MessageResult, QString> Captions{
+    {MessageResult::Ok, "OK"},         {MessageResult::Cancel, "Cancel"},
+    {MessageResult::Abort, "Abort"},   {MessageResult::Retry, "Retry"},
+    {MessageResult::Ignore, "Ignore"}, {MessageResult::Yes, "Yes"},
+    {MessageResult::No, "No"}};
 
-QStringList CaptionsOf(const QList<int>& results) {
+QStringList CaptionsOf(const QList<MessageResult>& results) {
     QStringList captions;
-    for (int r : results) {
+    for (MessageResult r : results) {
         captions << Captions.at(r);
     }
     return captions;
@@ -173,61 +179,71 @@ void TestMessageBoxes::cleanup() {
 
 // Styles as the program writes them, and what the box for each must be.
 void TestMessageBoxes::styleMakesItsBox_data() {
-    QTest::addColumn<int>("style");
+    QTest::addColumn<MessageStyle>("style");
     QTest::addColumn<int>("icon");
-    QTest::addColumn<QList<int>>("buttons");
-    QTest::addColumn<int>("defaultResult");
-    QTest::addColumn<int>("escapeResult");
-    using namespace MbResult;
+    QTest::addColumn<QList<MessageResult>>("buttons");
+    QTest::addColumn<MessageResult>("defaultResult");
+    QTest::addColumn<MessageResult>("escapeResult");
+    using enum MessageResult;
+    using B = MessageButtons;
+    using I = MessageIcon;
+    using D = DefaultButton;
     const int none = QMessageBox::NoIcon;
-    QTest::newRow("0 OK") << 0 << none << QList<int>{Ok} << int(Ok) << int(Ok);
-    QTest::newRow("1 OK Cancel") << 1 << none << QList<int>{Ok, Cancel} << int(Ok) << int(Cancel);
-    QTest::newRow("2 Abort Retry Ignore")
-        << 2 << none << QList<int>{Abort, Retry, Ignore} << int(Abort) << int(Abort);
-    QTest::newRow("3 Yes No Cancel")
-        << 3 << none << QList<int>{Yes, No, Cancel} << int(Yes) << int(Cancel);
-    QTest::newRow("4 Yes No") << 4 << none << QList<int>{Yes, No} << int(Yes) << int(No);
-    QTest::newRow("5 Retry Cancel")
-        << 5 << none << QList<int>{Retry, Cancel} << int(Retry) << int(Cancel);
-    QTest::newRow("16 stop") << 16 << int(QMessageBox::Critical) << QList<int>{Ok} << int(Ok)
-                             << int(Ok);
-    QTest::newRow("32 question") << 32 << int(QMessageBox::Question) << QList<int>{Ok} << int(Ok)
-                                 << int(Ok);
-    QTest::newRow("48 exclamation")
-        << 48 << int(QMessageBox::Warning) << QList<int>{Ok} << int(Ok) << int(Ok);
-    QTest::newRow("64 information")
-        << 64 << int(QMessageBox::Information) << QList<int>{Ok} << int(Ok) << int(Ok);
-    QTest::newRow("35 save changes") << 35 << int(QMessageBox::Question)
-                                     << QList<int>{Yes, No, Cancel} << int(Yes) << int(Cancel);
-    QTest::newRow("53 error with retry") << 48 + 5 << int(QMessageBox::Warning)
-                                         << QList<int>{Retry, Cancel} << int(Retry) << int(Cancel);
-    QTest::newRow("257 second default")
-        << 256 + 1 << none << QList<int>{Ok, Cancel} << int(Cancel) << int(Cancel);
-    QTest::newRow("292 second default")
-        << 256 + 32 + 4 << int(QMessageBox::Question) << QList<int>{Yes, No} << int(No) << int(No);
-    QTest::newRow("515 third default")
-        << 512 + 3 << none << QList<int>{Yes, No, Cancel} << int(Cancel) << int(Cancel);
-    QTest::newRow("514 third default")
-        << 512 + 2 << none << QList<int>{Abort, Retry, Ignore} << int(Ignore) << int(Abort);
-    QTest::newRow("516 no third button")
-        << 512 + 4 << none << QList<int>{Yes, No} << int(Yes) << int(No);
-    QTest::newRow("256 no second button") << 256 << none << QList<int>{Ok} << int(Ok) << int(Ok);
+    QTest::newRow("OK") << MessageStyle{B::Ok} << none << QList{Ok} << Ok << Ok;
+    QTest::newRow("OK Cancel") << MessageStyle{B::OkCancel} << none << QList{Ok, Cancel} << Ok
+                               << Cancel;
+    QTest::newRow("Abort Retry Ignore") << MessageStyle{B::AbortRetryIgnore} << none
+                                        << QList{Abort, Retry, Ignore} << Abort << Abort;
+    QTest::newRow("Yes No Cancel")
+        << MessageStyle{B::YesNoCancel} << none << QList{Yes, No, Cancel} << Yes << Cancel;
+    QTest::newRow("Yes No") << MessageStyle{B::YesNo} << none << QList{Yes, No} << Yes << No;
+    QTest::newRow("Retry Cancel") << MessageStyle{B::RetryCancel} << none << QList{Retry, Cancel}
+                                  << Retry << Cancel;
+    QTest::newRow("stop") << MessageStyle{B::Ok, I::Stop} << int(QMessageBox::Critical) << QList{Ok}
+                          << Ok << Ok;
+    QTest::newRow("question") << MessageStyle{B::Ok, I::Question} << int(QMessageBox::Question)
+                              << QList{Ok} << Ok << Ok;
+    QTest::newRow("exclamation") << MessageStyle{B::Ok, I::Exclamation} << int(QMessageBox::Warning)
+                                 << QList{Ok} << Ok << Ok;
+    QTest::newRow("information") << MessageStyle{B::Ok, I::Information}
+                                 << int(QMessageBox::Information) << QList{Ok} << Ok << Ok;
+    QTest::newRow("save changes") << MessageStyle{B::YesNoCancel, I::Question}
+                                  << int(QMessageBox::Question) << QList{Yes, No, Cancel} << Yes
+                                  << Cancel;
+    QTest::newRow("error with retry")
+        << MessageStyle{B::RetryCancel, I::Exclamation} << int(QMessageBox::Warning)
+        << QList{Retry, Cancel} << Retry << Cancel;
+    QTest::newRow("OK Cancel, second default") << MessageStyle{B::OkCancel, I::None, D::Second}
+                                               << none << QList{Ok, Cancel} << Cancel << Cancel;
+    QTest::newRow("Yes No question, second default")
+        << MessageStyle{B::YesNo, I::Question, D::Second} << int(QMessageBox::Question)
+        << QList{Yes, No} << No << No;
+    QTest::newRow("Yes No Cancel, third default")
+        << MessageStyle{B::YesNoCancel, I::None, D::Third} << none << QList{Yes, No, Cancel}
+        << Cancel << Cancel;
+    QTest::newRow("Abort Retry Ignore, third default")
+        << MessageStyle{B::AbortRetryIgnore, I::None, D::Third} << none
+        << QList{Abort, Retry, Ignore} << Ignore << Abort;
+    QTest::newRow("no third button")
+        << MessageStyle{B::YesNo, I::None, D::Third} << none << QList{Yes, No} << Yes << No;
+    QTest::newRow("no second button")
+        << MessageStyle{B::Ok, I::None, D::Second} << none << QList{Ok} << Ok << Ok;
 }
 
 // Return presses the default button.
 void TestMessageBoxes::styleMakesItsBox() {
-    QFETCH(int, style);
+    QFETCH(MessageStyle, style);
     QFETCH(int, icon);
-    QFETCH(QList<int>, buttons);
-    QFETCH(int, defaultResult);
+    QFETCH(QList<MessageResult>, buttons);
+    QFETCH(MessageResult, defaultResult);
 
     person.Answers([](QMessageBox& box) { Key(box, Qt::Key_Return); });
-    const int answer = boxes.AskMessage("Message", static_cast<std::int16_t>(style), "");
+    const MessageResult answer = boxes.AskMessage("Message", style, "");
     QVERIFY(person.seen.up);
     QCOMPARE(int(person.seen.icon), icon);
     QCOMPARE(person.seen.buttons, buttons);
     QCOMPARE(person.seen.captions, CaptionsOf(buttons));
-    QCOMPARE(person.seen.defaultResult, defaultResult);
+    QCOMPARE(person.seen.defaultResult, std::optional(defaultResult));
     QCOMPARE(answer, defaultResult);
 }
 
@@ -236,41 +252,47 @@ void TestMessageBoxes::escapeAndCloseGiveTheEscapeAnswer_data() {
 }
 
 void TestMessageBoxes::escapeAndCloseGiveTheEscapeAnswer() {
-    QFETCH(int, style);
-    QFETCH(int, escapeResult);
-    const auto s = static_cast<std::int16_t>(style);
+    QFETCH(MessageStyle, style);
+    QFETCH(MessageResult, escapeResult);
 
     person.Answers([](QMessageBox& box) { Key(box, Qt::Key_Escape); });
-    QCOMPARE(int(boxes.AskMessage("Escape", s, "")), escapeResult);
+    QCOMPARE(boxes.AskMessage("Escape", style, ""), escapeResult);
     QVERIFY(!person.stuck);
 
     person.Answers([](QMessageBox& box) { box.windowHandle()->close(); });
-    QCOMPARE(int(boxes.AskMessage("Close button", s, "")), escapeResult);
+    QCOMPARE(boxes.AskMessage("Close button", style, ""), escapeResult);
 }
 
 void TestMessageBoxes::pressedButtonIsTheAnswer_data() {
-    QTest::addColumn<int>("style");
-    QTest::addColumn<int>("pressed");
-    for (int set = Mb::Ok; set <= Mb::RetryCancel; ++set) {
-        const MessageStyle decoded = DecodeStyle(static_cast<std::int16_t>(set));
-        for (int i = 0; i < decoded.buttonCount; ++i) {
-            const int result = decoded.buttons[i];
+    QTest::addColumn<MessageStyle>("style");
+    QTest::addColumn<MessageResult>("pressed");
+    using B = MessageButtons;
+    for (const B set :
+         {B::Ok, B::OkCancel, B::AbortRetryIgnore, B::YesNoCancel, B::YesNo, B::RetryCancel}) {
+        const MessageLayout layout = LayoutOf(MessageStyle{set});
+        const QList<MessageResult> results(layout.buttons.begin(),
+                                           layout.buttons.begin() + layout.buttonCount);
+        for (const MessageResult result : results) {
             // Against the default button, so a press is told apart from Return.
-            const int style = set + 256 * (i == 0 ? 1 : 0);
-            QTest::addRow("%d %s", style, qPrintable(Captions.at(result))) << style << result;
+            const MessageStyle style{set, MessageIcon::None,
+                                     result == results.front() ? DefaultButton::Second
+                                                               : DefaultButton::First};
+            QTest::addRow("%s: %s", qPrintable(CaptionsOf(results).join(' ')),
+                          qPrintable(Captions.at(result)))
+                << style << result;
         }
     }
 }
 
 void TestMessageBoxes::pressedButtonIsTheAnswer() {
-    QFETCH(int, style);
-    QFETCH(int, pressed);
+    QFETCH(MessageStyle, style);
+    QFETCH(MessageResult, pressed);
     person.Answers([pressed](QMessageBox& box) {
         if (QPushButton* b = ButtonFor(box, pressed)) {
             QTest::mouseClick(b, Qt::LeftButton);
         }
     });
-    QCOMPARE(int(boxes.AskMessage("Press", static_cast<std::int16_t>(style), "")), pressed);
+    QCOMPARE(boxes.AskMessage("Press", style, ""), pressed);
 }
 
 void TestMessageBoxes::titleAndTextAreShownAsGiven_data() {
@@ -297,7 +319,9 @@ void TestMessageBoxes::titleAndTextAreShownAsGiven() {
     QFETCH(QString, text);
     person.Answers([](QMessageBox& box) { Key(box, Qt::Key_Return); });
     Messages& messages = boxes;
-    messages.ShowMessage(text.toStdString(), Mb::IconExclamation, title.toStdString());
+    messages.ShowMessage(text.toStdString(),
+                         MessageStyle{MessageButtons::Ok, MessageIcon::Exclamation},
+                         title.toStdString());
     QVERIFY(person.seen.up);
     QCOMPARE(person.seen.title, shownTitle);
     QCOMPARE(person.seen.text, text);
@@ -322,7 +346,8 @@ void TestMessageBoxes::normalPointerWhileTheBoxIsUp() {
     QCOMPARE(OverrideShape(), before);
 
     person.Answers([](QMessageBox& box) { Key(box, Qt::Key_Return); });
-    boxes.AskMessage("Not enough memory available.", Mb::IconExclamation + Mb::Ok, "");
+    boxes.AskMessage("Not enough memory available.",
+                     MessageStyle{MessageButtons::Ok, MessageIcon::Exclamation}, "");
     QCOMPARE(person.seen.cursor, Qt::ArrowCursor);
     QCOMPARE(OverrideShape(), before);
 
@@ -340,17 +365,20 @@ void TestMessageBoxes::boxSitsOverTheActiveWindow() {
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         person.Answers([](QMessageBox& box) { Key(box, Qt::Key_Return); });
-        boxes.AskMessage("Over the window", Mb::Ok, "");
+        boxes.AskMessage("Over the window", MessageStyle{}, "");
         QCOMPARE(person.seen.owner, &window);
         QCOMPARE(person.seen.modality, Qt::WindowModal);
 
         person.Answers([](QMessageBox& box) { Key(box, Qt::Key_Return); });
-        boxes.AskMessage("Over everything", Mb::Ok + Mb::SystemModal, "");
+        boxes.AskMessage("Over everything",
+                         MessageStyle{MessageButtons::Ok, MessageIcon::None, DefaultButton::First,
+                                      MessageModality::Application},
+                         "");
         QCOMPARE(person.seen.modality, Qt::ApplicationModal);
     }
     QTRY_VERIFY(QApplication::activeWindow() == nullptr);
     person.Answers([](QMessageBox& box) { Key(box, Qt::Key_Return); });
-    boxes.AskMessage("No window", Mb::Ok, "");
+    boxes.AskMessage("No window", MessageStyle{}, "");
     QCOMPARE(person.seen.owner, nullptr);
     QCOMPARE(person.seen.modality, Qt::ApplicationModal);
 }
@@ -374,52 +402,53 @@ void TestMessageBoxes::busyPointerNests() {
 }
 
 void TestMessageBoxes::loadFormChecked_data() {
-    QTest::addColumn<QList<int>>("loads");   // what each attempt returns
-    QTest::addColumn<QList<int>>("answers"); // the person's buttons, in order
+    QTest::addColumn<QList<ErrorCode>>("loads");       // what each attempt returns
+    QTest::addColumn<QList<MessageResult>>("answers"); // the person's buttons, in order
     QTest::addColumn<bool>("loaded");
-    QTest::addColumn<QList<int>>("styles"); // of the messages shown
-    using namespace MbResult;
-    const int retryBox = Mb::IconExclamation + Mb::RetryCancel;
-    const int okBox = Mb::IconExclamation + Mb::Ok;
-    QTest::newRow("loads") << QList<int>{0} << QList<int>{} << true << QList<int>{};
+    QTest::addColumn<QList<MessageStyle>>("styles"); // of the messages shown
+    using enum MessageResult;
+    using Results = QList<MessageResult>;
+    using Styles = QList<MessageStyle>;
+    using Codes = QList<ErrorCode>;
+    const MessageStyle retryBox{MessageButtons::RetryCancel, MessageIcon::Exclamation};
+    const MessageStyle okBox{MessageButtons::Ok, MessageIcon::Exclamation};
+    QTest::newRow("loads") << Codes{Err::None} << Results{} << true << Styles{};
     QTest::newRow("gave up by itself, silently")
-        << QList<int>{Err::FormUnloadedDuringLoad} << QList<int>{} << false << QList<int>{};
+        << Codes{Err::FormUnloadedDuringLoad} << Results{} << false << Styles{};
     QTest::newRow("retry, then loads")
-        << QList<int>{Err::OutOfMemory, Err::OutOfMemory, 0} << QList<int>{Retry, Retry} << true
-        << QList<int>{retryBox, retryBox};
-    QTest::newRow("cancel") << QList<int>{Err::NoMemoryForImage} << QList<int>{Cancel} << false
-                            << QList<int>{retryBox};
+        << Codes{Err::OutOfMemory, Err::OutOfMemory, Err::None} << Results{Retry, Retry} << true
+        << Styles{retryBox, retryBox};
+    QTest::newRow("cancel") << Codes{Err::NoMemoryForImage} << Results{Cancel} << false
+                            << Styles{retryBox};
     QTest::newRow("OK-only message")
-        << QList<int>{Err::PermissionDenied} << QList<int>{Ok} << false << QList<int>{okBox};
+        << Codes{Err::PermissionDenied} << Results{Ok} << false << Styles{okBox};
     QTest::newRow("retry, then gave up by itself")
-        << QList<int>{Err::DeviceIo, Err::FormUnloadedDuringLoad} << QList<int>{Retry} << false
-        << QList<int>{retryBox};
+        << Codes{Err::DeviceIo, Err::FormUnloadedDuringLoad} << Results{Retry} << false
+        << Styles{retryBox};
 }
 
 void TestMessageBoxes::loadFormChecked() {
-    QFETCH(QList<int>, loads);
-    QFETCH(QList<int>, answers);
+    QFETCH(QList<ErrorCode>, loads);
+    QFETCH(QList<MessageResult>, answers);
     QFETCH(bool, loaded);
-    QFETCH(QList<int>, styles);
+    QFETCH(QList<MessageStyle>, styles);
 
     fixtures::Reporting reporting;
-    for (int a : answers) {
-        reporting.messages.answers.push_back(static_cast<std::int16_t>(a));
-    }
+    reporting.messages.answers.assign(answers.begin(), answers.end());
     fixtures::CountingBusy busy;
     qsizetype attempts = 0;
     QList<int> busyWhileLoading;
     const bool result = LoadFormChecked(busy, reporting.reporter, [&]() -> ErrorCode {
         busyWhileLoading << busy.BusyCount();
-        const int code = attempts < loads.size() ? loads[attempts] : 0;
+        const ErrorCode code = attempts < loads.size() ? loads[attempts] : Err::None;
         ++attempts;
-        return static_cast<ErrorCode>(code);
+        return code;
     });
 
     QCOMPARE(result, loaded);
     QCOMPARE(attempts, loads.size());
     QCOMPARE(busyWhileLoading, QList<int>(loads.size(), 1));
-    QList<int> shownStyles;
+    QList<MessageStyle> shownStyles;
     for (const auto& asked : reporting.messages.asked) {
         shownStyles << asked.style;
         QCOMPARE(asked.title, std::string());
@@ -431,7 +460,7 @@ void TestMessageBoxes::loadFormChecked() {
 
 void TestMessageBoxes::loadFormCheckedEndsBusyWhenTheProgramEnds() {
     fixtures::Reporting reporting;
-    reporting.messages.answers.push_back(MbResult::Ok);
+    reporting.messages.answers.push_back(MessageResult::Ok);
     fixtures::CountingBusy busy;
     QVERIFY_THROWS_EXCEPTION(fixtures::ProgramEnded, LoadFormChecked(busy, reporting.reporter, [] {
                                  return Err::TooManyFiles;

@@ -502,7 +502,7 @@ void TestGrid::refillGivenUpKeepsScrollingAlive() {
     Key(Qt::Key_PageDown);
     QVERIFY(!f.reporting.messages.asked.empty());
     QCOMPARE(f.reporting.messages.asked.back().style,
-             std::int16_t(Mb::IconExclamation + Mb::RetryCancel));
+             (MessageStyle{MessageButtons::RetryCancel, MessageIcon::Exclamation}));
     QVERIFY(!f.View().GridBusy);
 
     f.survey.Load(std::move(kept));

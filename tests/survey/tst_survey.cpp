@@ -129,7 +129,7 @@ void TestSurvey::saveAfterOpenNeedsNoDialog() {
                                         {std::string(300, 'x'), "", "", ""});
     fixtures::WriteFile(QString::fromStdString(path), old);
     f.dialogs.answers = {path};
-    f.reporting.messages.answers = {MbResult::No};
+    f.reporting.messages.answers = {MessageResult::No};
     fixtures::Ctl<QAction>(*f.window, "Mnu_FOpen")->trigger();
     QCOMPARE(f.reporting.messages.asked.size(), std::size_t{1});
     QVERIFY(fixtures::Ctl<tessaline::ui::kit::SSCheck>(*f.window, "Chk_Unsure", 0)->isChecked());
@@ -172,7 +172,8 @@ void TestSurvey::otherLengthIsDamaged() {
     QCOMPARE(f.reporting.messages.asked.size(), std::size_t{1});
     QCOMPARE(f.reporting.messages.asked[0].text,
              std::string("This file is damaged or the wrong format.  Creating a new data file."));
-    QCOMPARE(f.reporting.messages.asked[0].style, std::int16_t{48});
+    QCOMPARE(f.reporting.messages.asked[0].style,
+             (MessageStyle{MessageButtons::Ok, MessageIcon::Exclamation}));
     for (int r = 0; r < f.View().VisibleRows; ++r) {
         QVERIFY(!fixtures::Ctl<tessaline::ui::kit::SSCheck>(*f.window, "Chk_Like", std::size_t(r))
                      ->isChecked());
@@ -199,26 +200,27 @@ void TestSurvey::cancelledOpenStillShowsTheTop() {
 }
 
 void TestSurvey::theQuestionBeforeOpening_data() {
-    QTest::addColumn<int>("answer");
-    QTest::newRow("no: the file's answers") << int(MbResult::No);
-    QTest::newRow("cancel: nothing opens") << int(MbResult::Cancel);
+    QTest::addColumn<MessageResult>("answer");
+    QTest::newRow("no: the file's answers") << MessageResult::No;
+    QTest::newRow("cancel: nothing opens") << MessageResult::Cancel;
 }
 
 void TestSurvey::theQuestionBeforeOpening() {
-    QFETCH(int, answer);
+    QFETCH(MessageResult, answer);
     Answered f;
     const std::string path = f.Path("bob.ITC");
     std::vector<int> codes(Count, AnswerCode::None);
     codes[1] = AnswerCode::Unsure;
     fixtures::WriteFile(QString::fromStdString(path), SurveyBytes(codes, {"Bob", "", "", ""}));
-    f.reporting.messages.answers = {std::int16_t(answer)};
+    f.reporting.messages.answers = {answer};
     f.dialogs.answers = {path};
     fixtures::Ctl<QAction>(*f.window, "Mnu_FOpen")->trigger();
     QCOMPARE(f.reporting.messages.asked.size(), std::size_t{1});
     QCOMPARE(f.reporting.messages.asked[0].text, std::string(SaveQuestion));
-    QCOMPARE(f.reporting.messages.asked[0].style, std::int16_t{35});
+    QCOMPARE(f.reporting.messages.asked[0].style,
+             (MessageStyle{MessageButtons::YesNoCancel, MessageIcon::Question}));
     QVERIFY(f.reporting.messages.asked[0].title.empty());
-    if (answer == MbResult::Cancel) {
+    if (answer == MessageResult::Cancel) {
         QVERIFY(f.dialogs.shown.empty());
         QVERIFY(fixtures::Ctl<tessaline::ui::kit::SSCheck>(*f.window, "Chk_Like", 0)->isChecked());
         QVERIFY(f.survey.Changed());
@@ -231,26 +233,26 @@ void TestSurvey::theQuestionBeforeOpening() {
 }
 
 void TestSurvey::closing_data() {
-    QTest::addColumn<int>("answer");
+    QTest::addColumn<MessageResult>("answer");
     QTest::addColumn<bool>("ends");
-    QTest::newRow("cancel keeps the window") << int(MbResult::Cancel) << false;
-    QTest::newRow("no ends without a file") << int(MbResult::No) << true;
-    QTest::newRow("yes saves, then ends") << int(MbResult::Yes) << true;
+    QTest::newRow("cancel keeps the window") << MessageResult::Cancel << false;
+    QTest::newRow("no ends without a file") << MessageResult::No << true;
+    QTest::newRow("yes saves, then ends") << MessageResult::Yes << true;
 }
 
 void TestSurvey::closing() {
-    QFETCH(int, answer);
+    QFETCH(MessageResult, answer);
     QFETCH(bool, ends);
     Answered f;
     const std::string path = f.Path("saved.ITC");
-    f.reporting.messages.answers = {std::int16_t(answer)};
+    f.reporting.messages.answers = {answer};
     f.dialogs.answers = {path};
     fixtures::Ctl<QAction>(*f.window, "Mnu_FExit")->trigger();
     QCOMPARE(f.reporting.messages.asked.size(), std::size_t{1});
     QCOMPARE(f.ended, ends ? 1 : 0);
     QCOMPARE(f.window->isVisible(), !ends);
     QCOMPARE(f.help.closed, ends ? 1 : 0);
-    QCOMPARE(QFileInfo::exists(QString::fromStdString(path)), answer == MbResult::Yes);
+    QCOMPARE(QFileInfo::exists(QString::fromStdString(path)), answer == MessageResult::Yes);
     if (!ends) {
         QVERIFY(fixtures::Ctl<tessaline::ui::kit::SSCheck>(*f.window, "Chk_Like", 0)->isChecked());
         QVERIFY(f.survey.Changed());
@@ -259,7 +261,7 @@ void TestSurvey::closing() {
 
 void TestSurvey::failedSaveKeepsTheWindowOpen() {
     Answered f;
-    f.reporting.messages.answers = {MbResult::Yes};
+    f.reporting.messages.answers = {MessageResult::Yes};
     f.dialogs.answers = {f.Path("no such folder/x.ITC")};
     f.window->close();
     QCOMPARE(f.reporting.messages.asked.size(), std::size_t{2}); // the question, then the error
@@ -273,7 +275,7 @@ void TestSurvey::newSurveyKeepsThePersonalDetails() {
     Answered f;
     f.GiveResults(2);
     fixtures::Ctl<QAction>(*f.window, "Mnu_VResults")->setEnabled(true);
-    f.reporting.messages.answers = {MbResult::No};
+    f.reporting.messages.answers = {MessageResult::No};
     fixtures::Ctl<QAction>(*f.window, "Mnu_FNew")->trigger();
     QCOMPARE(f.survey.PersonalInfo()[1], std::string("Year 11"));
     QCOMPARE(f.ResultCount(), 0);
@@ -301,7 +303,7 @@ void TestSurvey::personalDetailsCountAsAChange() {
     QVERIFY(f.survey.Changed());
 
     // Closing the program now asks, rather than losing the details.
-    f.reporting.messages.answers = {MbResult::Cancel};
+    f.reporting.messages.answers = {MessageResult::Cancel};
     f.window->close();
     QCOMPARE(f.reporting.messages.asked.size(), std::size_t{1});
     QCOMPARE(f.reporting.messages.asked[0].text, std::string(SaveQuestion));

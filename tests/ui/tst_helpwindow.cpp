@@ -234,7 +234,7 @@ void TestHelpWindow::usableWhileADialogIsOpen() {
 
 void TestHelpWindow::missingHelpFileIsReported() {
     help->InitHelp(tmp->filePath("nothing.Hlp").toStdString());
-    reporting->messages.answers = {MbResult::Cancel};
+    reporting->messages.answers = {MessageResult::Cancel};
     help->ShowHelpTopic(200);
     QCOMPARE(reporting->messages.asked.size(), std::size_t{1});
     QCOMPARE(reporting->messages.asked[0].text, StandardDescription(Err::FileNotFound));

@@ -276,7 +276,8 @@ void TestRemoteCtrl::choosingAGroupAndAJob() {
     QCOMPARE(r.reporting.messages.asked.size(), std::size_t(1));
     QCOMPARE(QString::fromStdString(r.reporting.messages.asked[0].text),
              QString::fromStdString(r.services.programFolder) + "Varnelo.mvb can't load title");
-    QCOMPARE(r.reporting.messages.asked[0].style, std::int16_t(48));
+    QCOMPARE(r.reporting.messages.asked[0].style,
+             (MessageStyle{MessageButtons::Ok, MessageIcon::Exclamation}));
     QCOMPARE(r.link.ViewerHandle, std::int16_t(0));
     // The next choice finds the viewer again, still in this window.
     Choose(fixtures::Ctl<QComboBox>(*r.window, "Lst_JobGroups"), "Health");

@@ -92,16 +92,18 @@ int DumpData(const Args& args) {
     }
     const auto& path = p->positional[0];
     DataFileContents data;
-    if (const auto e = ReadDataFile(path, data)) {
+    if (const auto e = ReadDataFile(path, data); e != Err::None) {
         return FailFile(path, e);
     }
     std::vector<JobGroupEntry> groups;
-    if (const auto e = ReadJobGroupTable(path, data.JobGroupTablePos, data.JobGroupCount, groups)) {
+    if (const auto e = ReadJobGroupTable(path, data.JobGroupTablePos, data.JobGroupCount, groups);
+        e != Err::None) {
         return FailFile(path, e);
     }
     std::vector<std::vector<RelatedJob>> groupJobs(groups.size());
     for (std::size_t g = 0; g < groups.size(); ++g) {
-        if (const auto e = ReadGroupJobs(path, groups[g].PosAfterName, groupJobs[g])) {
+        if (const auto e = ReadGroupJobs(path, groups[g].PosAfterName, groupJobs[g]);
+            e != Err::None) {
             return FailFile(path, e);
         }
     }
@@ -111,7 +113,7 @@ int DumpData(const Args& args) {
             const auto ref = a.JobRef[static_cast<std::size_t>(j)];
             if (!jobs.contains(ref)) {
                 std::string text;
-                if (const auto e = ReadJobTextAt(path, ref, text)) {
+                if (const auto e = ReadJobTextAt(path, ref, text); e != Err::None) {
                     return FailFile(path, e);
                 }
                 jobs.emplace(ref, std::move(text));
@@ -190,14 +192,14 @@ int DumpSurvey(const Args& args) {
     }
     const auto& path = p->positional[0];
     SurveyContents survey;
-    if (const auto e = ReadSurveyFile(path, survey)) {
+    if (const auto e = ReadSurveyFile(path, survey); e != Err::None) {
         return FailFile(path, e);
     }
     std::optional<bool> damaged;
     if (p->values.contains("--data")) {
         const auto& dataPath = p->values.at("--data");
         DataFileContents data;
-        if (const auto e = ReadDataFile(dataPath, data)) {
+        if (const auto e = ReadDataFile(dataPath, data); e != Err::None) {
             return FailFile(dataPath, e);
         }
         damaged = survey.EndedEarly || survey.AnswerCount != data.ActivityCount;
@@ -278,7 +280,7 @@ int WriteSurvey(const Args& args) {
     } catch (const json::exception& e) {
         return Fail(ExitInput, std::string("standard input: ") + e.what());
     }
-    if (const auto e = WriteSurveyFile(out, codes, info)) {
+    if (const auto e = WriteSurveyFile(out, codes, info); e != Err::None) {
         return FailFile(out, e);
     }
     return ExitOk;

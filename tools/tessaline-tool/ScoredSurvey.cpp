@@ -15,11 +15,11 @@ namespace {
 constexpr std::size_t MaxPicks = 5;
 } // namespace
 
-std::int16_t StderrMessages::AskMessage(std::string_view text, std::int16_t style,
-                                        std::string_view /*title*/) {
+MessageResult StderrMessages::AskMessage(std::string_view text, MessageStyle style,
+                                         std::string_view /*title*/) {
     std::cerr << "tessaline-tool: " << text << '\n';
     ++count;
-    return DecodeStyle(style).escapeResult;
+    return LayoutOf(style).escapeResult;
 }
 
 std::optional<std::vector<int>> ParsePicks(const std::string& text) {
@@ -68,11 +68,11 @@ std::optional<std::vector<int>> PicksOption(const Parsed& options) {
 int LoadScoredSurvey(const std::string& dataPath, const std::string& surveyPath,
                      const std::vector<int>& picks, bool scoreAlways, Survey& s) {
     DataFileContents data;
-    if (const auto e = ReadDataFile(dataPath, data)) {
+    if (const auto e = ReadDataFile(dataPath, data); e != Err::None) {
         return Fail(ExitInput, dataPath + ": " + StandardDescription(e));
     }
     SurveyContents survey;
-    if (const auto e = ReadSurveyFile(surveyPath, survey)) {
+    if (const auto e = ReadSurveyFile(surveyPath, survey); e != Err::None) {
         return Fail(ExitInput, surveyPath + ": " + StandardDescription(e));
     }
     if (survey.EndedEarly) {

@@ -16,8 +16,8 @@ namespace tessaline::tool {
 // Nobody can press Retry here: each message goes to standard error and the step is given up.
 class StderrMessages final : public Messages {
 public:
-    std::int16_t AskMessage(std::string_view text, std::int16_t style,
-                            std::string_view title) override;
+    MessageResult AskMessage(std::string_view text, MessageStyle style,
+                             std::string_view title) override;
     int count = 0;
 };
 

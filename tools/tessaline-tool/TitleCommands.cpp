@@ -25,7 +25,7 @@ int FailFile(const std::string& file, ErrorCode code) {
 
 std::optional<TitleEngine> OpenTitle(const std::string& path, int& exitCode) {
     TitleEngine engine;
-    if (const auto e = engine.Open(path)) {
+    if (const auto e = engine.Open(path); e != Err::None) {
         exitCode = FailFile(path, e);
         return std::nullopt;
     }
@@ -35,7 +35,7 @@ std::optional<TitleEngine> OpenTitle(const std::string& path, int& exitCode) {
 // Reads back what was written: the engine must open it and find every topic and context.
 std::string VerifyTitle(const std::string& path, const CompiledTitle& title) {
     TitleEngine engine;
-    if (const auto e = engine.Open(path)) {
+    if (const auto e = engine.Open(path); e != Err::None) {
         return StandardDescription(e);
     }
     if (engine.Kind() != title.kind ||
@@ -83,7 +83,8 @@ int BuildTitle(const Args& args) {
     }
     const auto& out = p->values.at("-o");
     std::string error;
-    if (const auto e = WriteTitle(out, title.kind, title.name, title.topics, &error)) {
+    if (const auto e = WriteTitle(out, title.kind, title.name, title.topics, &error);
+        e != Err::None) {
         return Fail(ExitInput, out + ": cannot be written (" +
                                    (error.empty() ? StandardDescription(e) : error) + ")");
     }

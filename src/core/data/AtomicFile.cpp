@@ -171,7 +171,7 @@ ErrorCode WriteFileAtomically(const std::string& path, std::string_view image,
     bool hadOld = false;
     if (options.LockOld || options.KeepOldTail) {
         const auto how = options.LockOld ? File::Mode::ReadWriteLocked : File::Mode::Read;
-        if (const auto e = old.Open(target.string(), how)) {
+        if (const auto e = old.Open(target.string(), how); e != Err::None) {
             if (e != Err::FileNotFound) {
                 return e;
             }
@@ -183,7 +183,7 @@ ErrorCode WriteFileAtomically(const std::string& path, std::string_view image,
             }
             mode = st.st_mode & 07777;
             if (options.KeepOldTail) {
-                if (const auto readFailed = old.ReadAll(oldBytes)) {
+                if (const auto readFailed = old.ReadAll(oldBytes); readFailed != Err::None) {
                     return readFailed;
                 }
             }

@@ -99,12 +99,12 @@ ErrorCode File::ReadAt(std::int64_t offset, void* buffer, std::size_t n, std::si
 
 ErrorCode File::ReadAll(std::string& bytes) const {
     std::int64_t size = 0;
-    if (const auto e = Size(size)) {
+    if (const auto e = Size(size); e != Err::None) {
         return e;
     }
     bytes.resize(static_cast<std::size_t>(size));
     std::size_t got = 0;
-    if (const auto e = ReadAt(0, bytes.data(), bytes.size(), got)) {
+    if (const auto e = ReadAt(0, bytes.data(), bytes.size(), got); e != Err::None) {
         return e;
     }
     bytes.resize(got);
@@ -151,7 +151,8 @@ ErrorCode ByteReader::Fill(std::size_t need) {
     while (end_ < need) {
         std::size_t got = 0;
         if (const auto e = source_.ReadAt(bufferStart_ + static_cast<std::int64_t>(end_),
-                                          buffer_.data() + end_, buffer_.size() - end_, got)) {
+                                          buffer_.data() + end_, buffer_.size() - end_, got);
+            e != Err::None) {
             return e;
         }
         if (got == 0) {
@@ -164,7 +165,7 @@ ErrorCode ByteReader::Fill(std::size_t need) {
 
 ErrorCode ByteReader::ReadString(std::string& bytes) {
     std::string_view view;
-    if (const auto e = ReadStringView(view)) {
+    if (const auto e = ReadStringView(view); e != Err::None) {
         return e;
     }
     bytes.assign(view);

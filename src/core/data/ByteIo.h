@@ -85,7 +85,7 @@ public:
 
     ErrorCode ReadI16(std::int16_t& value) {
         if (end_ - pos_ < 2) {
-            if (const auto e = Fill(2)) {
+            if (const auto e = Fill(2); e != Err::None) {
                 return e;
             }
         }
@@ -95,7 +95,7 @@ public:
     }
     ErrorCode ReadI32(std::int32_t& value) {
         if (end_ - pos_ < 4) {
-            if (const auto e = Fill(4)) {
+            if (const auto e = Fill(4); e != Err::None) {
                 return e;
             }
         }
@@ -106,7 +106,7 @@ public:
     // n bytes as a view into the reader's buffer that holds until the next read.
     ErrorCode ReadView(std::size_t n, std::string_view& bytes) {
         if (end_ - pos_ < n) {
-            if (const auto e = Fill(n)) {
+            if (const auto e = Fill(n); e != Err::None) {
                 return e;
             }
         }
@@ -119,7 +119,7 @@ public:
     // The same, as a view into the reader's buffer that holds until the next read.
     ErrorCode ReadStringView(std::string_view& bytes) {
         std::int16_t length = 0;
-        if (const auto e = ReadI16(length)) {
+        if (const auto e = ReadI16(length); e != Err::None) {
             return e;
         }
         if (length < 0) {

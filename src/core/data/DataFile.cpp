@@ -23,7 +23,7 @@ std::int32_t LoadI32(const char* p) {
 
 template <typename Parse> ErrorCode WithDataFile(const std::string& path, Parse&& parse) {
     File file;
-    if (const auto e = file.Open(path, File::Mode::Read)) {
+    if (const auto e = file.Open(path, File::Mode::Read); e != Err::None) {
         return e;
     }
     FileSource source(file);
@@ -36,12 +36,12 @@ ErrorCode ParseDataFile(ByteSource& source, std::int64_t fileSize, DataFileConte
     ByteReader in(source);
     DataFileContents data;
     std::int16_t reserved = 0;
-    if (const auto e = in.ReadI32(data.JobGroupTablePos)) {
+    if (const auto e = in.ReadI32(data.JobGroupTablePos); e != Err::None) {
         return e;
     }
     for (std::int16_t* field :
          {&data.JobGroupCount, &reserved, &data.JobCount, &data.ActivityCount}) {
-        if (const auto e = in.ReadI16(*field)) {
+        if (const auto e = in.ReadI16(*field); e != Err::None) {
             return e;
         }
     }
@@ -59,18 +59,19 @@ ErrorCode ParseDataFile(ByteSource& source, std::int64_t fileSize, DataFileConte
     std::int32_t highestRef = 1;
     for (int k = 0; k < data.ActivityCount; ++k) {
         ActivityRecord& a = data.Activities.emplace_back(data.TextArena.get());
-        if (const auto e = in.ReadStringView(raw)) {
+        if (const auto e = in.ReadStringView(raw); e != Err::None) {
             return e;
         }
         AnsiToUtf8(raw, a.Text);
-        if (const auto e = in.ReadI16(a.LinkCount)) {
+        if (const auto e = in.ReadI16(a.LinkCount); e != Err::None) {
             return e;
         }
         if (a.LinkCount < 0 || a.LinkCount > MaxLinks) {
             return Err::Subscript;
         }
         std::string_view refs;
-        if (const auto e = in.ReadView(4 * static_cast<std::size_t>(a.LinkCount), refs)) {
+        if (const auto e = in.ReadView(4 * static_cast<std::size_t>(a.LinkCount), refs);
+            e != Err::None) {
             return e;
         }
         // Checked while copied: reading back what was just stored stalls the processor.
@@ -95,7 +96,7 @@ ErrorCode ParseDataFile(ByteSource& source, std::int64_t fileSize, DataFileConte
 ErrorCode ReadDataFile(const std::string& path, DataFileContents& out) {
     return WithDataFile(path, [&](ByteSource& source, const File& file) {
         std::int64_t size = 0;
-        if (const auto e = file.Size(size)) {
+        if (const auto e = file.Size(size); e != Err::None) {
             return e;
         }
         return ParseDataFile(source, size, out);
@@ -109,10 +110,10 @@ ErrorCode ReadJobTextWith(ByteReader& in, std::int32_t jobRef, std::string& text
         return Err::BadRecordNumber;
     }
     std::string_view raw;
-    if (const auto e = in.Seek(jobRef - 1)) {
+    if (const auto e = in.Seek(jobRef - 1); e != Err::None) {
         return e;
     }
-    if (const auto e = in.ReadStringView(raw)) {
+    if (const auto e = in.ReadStringView(raw); e != Err::None) {
         return e;
     }
     text = AnsiToUtf8(raw);
@@ -145,28 +146,29 @@ ErrorCode ParseJobGroupTable(ByteSource& source, std::int32_t tablePos, std::int
         return Err::BadRecordNumber;
     }
     ByteReader in(source);
-    if (const auto e = in.Seek(tablePos - 1)) {
+    if (const auto e = in.Seek(tablePos - 1); e != Err::None) {
         return e;
     }
     std::string raw;
     for (int g = 0; g < count; ++g) {
         JobGroupEntry entry;
         std::int16_t jobs = 0;
-        if (const auto e = in.ReadI16(entry.Number)) {
+        if (const auto e = in.ReadI16(entry.Number); e != Err::None) {
             return e;
         }
-        if (const auto e = in.ReadString(raw)) {
+        if (const auto e = in.ReadString(raw); e != Err::None) {
             return e;
         }
         entry.Name = AnsiToUtf8(raw);
         entry.PosAfterName = static_cast<std::int32_t>(in.Tell() + 1);
-        if (const auto e = in.ReadI16(jobs)) {
+        if (const auto e = in.ReadI16(jobs); e != Err::None) {
             return e;
         }
         if (jobs < 0) {
             return Err::Subscript;
         }
-        if (const auto e = in.Seek(in.Tell() + 4 * static_cast<std::int64_t>(jobs))) {
+        if (const auto e = in.Seek(in.Tell() + 4 * static_cast<std::int64_t>(jobs));
+            e != Err::None) {
             return e;
         }
         result.push_back(std::move(entry));
@@ -188,11 +190,11 @@ ErrorCode ParseGroupJobs(ByteSource& source, std::int32_t posAfterName,
         return Err::BadRecordNumber;
     }
     ByteReader in(source);
-    if (const auto e = in.Seek(posAfterName - 1)) {
+    if (const auto e = in.Seek(posAfterName - 1); e != Err::None) {
         return e;
     }
     std::int16_t count = 0;
-    if (const auto e = in.ReadI16(count)) {
+    if (const auto e = in.ReadI16(count); e != Err::None) {
         return e;
     }
     if (count < 0) {
@@ -200,12 +202,12 @@ ErrorCode ParseGroupJobs(ByteSource& source, std::int32_t posAfterName,
     }
     std::vector<RelatedJob> result(static_cast<std::size_t>(count));
     for (auto& job : result) {
-        if (const auto e = in.ReadI32(job.JobRef)) {
+        if (const auto e = in.ReadI32(job.JobRef); e != Err::None) {
             return e;
         }
     }
     for (auto& job : result) {
-        if (const auto e = ReadJobTextWith(in, job.JobRef, job.Text)) {
+        if (const auto e = ReadJobTextWith(in, job.JobRef, job.Text); e != Err::None) {
             return e;
         }
         job.Fields = SplitJobText(job.Text);

@@ -23,7 +23,7 @@ void ParseSurvey(ByteSource& source, SurveyContents& out) {
         s.NegativeLength = e == Err::BadRecordLength;
         out = std::move(s);
     };
-    if (const auto e = in.ReadI16(s.AnswerCount)) {
+    if (const auto e = in.ReadI16(s.AnswerCount); e != Err::None) {
         return stop(e);
     }
     if (s.AnswerCount < 0) {
@@ -32,14 +32,14 @@ void ParseSurvey(ByteSource& source, SurveyContents& out) {
     s.Codes.reserve(static_cast<std::size_t>(s.AnswerCount));
     for (int k = 0; k < s.AnswerCount; ++k) {
         std::int16_t code = 0;
-        if (const auto e = in.ReadI16(code)) {
+        if (const auto e = in.ReadI16(code); e != Err::None) {
             return stop(e);
         }
         s.Codes.push_back(code);
     }
     std::string raw;
     for (auto& line : s.PersonalInfo) {
-        if (const auto e = in.ReadString(raw)) {
+        if (const auto e = in.ReadString(raw); e != Err::None) {
             return stop(e);
         }
         line = AnsiToUtf8(raw);
@@ -49,7 +49,7 @@ void ParseSurvey(ByteSource& source, SurveyContents& out) {
 
 ErrorCode ReadSurveyFile(const std::string& path, SurveyContents& out) {
     File file;
-    if (const auto e = file.Open(path, File::Mode::ReadWriteLocked)) {
+    if (const auto e = file.Open(path, File::Mode::ReadWriteLocked); e != Err::None) {
         return e;
     }
     FileSource source(file);
@@ -69,7 +69,7 @@ ErrorCode BuildSurveyImage(std::span<const std::int16_t> codes, const PersonalDe
         w.WriteI16(code);
     }
     for (const auto& line : info) {
-        if (const auto e = w.WriteString(Utf8ToAnsi(line))) {
+        if (const auto e = w.WriteString(Utf8ToAnsi(line)); e != Err::None) {
             return e;
         }
     }
@@ -89,7 +89,7 @@ ErrorCode WriteSurveyImage(const std::string& path, std::string_view image, File
 ErrorCode WriteSurveyFile(const std::string& path, std::span<const std::int16_t> codes,
                           const PersonalDetails& info, FileWriter& writer) {
     std::string image;
-    if (const auto e = BuildSurveyImage(codes, info, image)) {
+    if (const auto e = BuildSurveyImage(codes, info, image); e != Err::None) {
         return e;
     }
     return WriteSurveyImage(path, image, writer);

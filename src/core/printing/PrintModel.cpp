@@ -4,7 +4,7 @@ namespace tessaline {
 
 ErrorCode PrintModel::ReadyPage() {
     if (!begun_) {
-        if (const ErrorCode e = DeviceBeginDoc()) {
+        if (const ErrorCode e = DeviceBeginDoc(); e != Err::None) {
             return e;
         }
         begun_ = true;
@@ -13,7 +13,7 @@ ErrorCode PrintModel::ReadyPage() {
         return Err::None;
     }
     if (breakPending_) {
-        if (const ErrorCode e = DeviceNewPage()) {
+        if (const ErrorCode e = DeviceNewPage(); e != Err::None) {
             return e;
         }
         breakPending_ = false;
@@ -30,10 +30,10 @@ void PrintModel::LineDone() {
 
 ErrorCode PrintModel::PrintSegment(std::string_view text, bool endLine) {
     if (!text.empty()) {
-        if (const ErrorCode e = ReadyPage()) {
+        if (const ErrorCode e = ReadyPage(); e != Err::None) {
             return e;
         }
-        if (const ErrorCode e = DeviceText(x_, y_, font_, text)) {
+        if (const ErrorCode e = DeviceText(x_, y_, font_, text); e != Err::None) {
             return e;
         }
     }
@@ -50,7 +50,7 @@ ErrorCode PrintModel::Print(std::string_view text) {
     if (aborted_) {
         return Err::None;
     }
-    if (const ErrorCode e = PrintSegment(text, true)) {
+    if (const ErrorCode e = PrintSegment(text, true); e != Err::None) {
         return e;
     }
     LineDone();
@@ -76,7 +76,7 @@ ErrorCode PrintModel::Line(int x1, int y1, int x2, int y2, int penWidth) {
     if (aborted_) {
         return Err::None;
     }
-    if (const ErrorCode e = ReadyPage()) {
+    if (const ErrorCode e = ReadyPage(); e != Err::None) {
         return e;
     }
     return DeviceLine(x1, y1, x2, y2, penWidth);
@@ -101,7 +101,7 @@ ErrorCode PrintModel::EndDoc() {
         y_ = 0;
         return Err::None;
     }
-    if (const ErrorCode e = DeviceEndDoc()) {
+    if (const ErrorCode e = DeviceEndDoc(); e != Err::None) {
         return e;
     }
     begun_ = false;

@@ -49,7 +49,7 @@ int RecordingPrintModel::Pages() const {
 
 ErrorCode RecordingPrintModel::Record(PrintEvent event) {
     if (failWith) {
-        if (const ErrorCode e = failWith(event)) {
+        if (const ErrorCode e = failWith(event); e != Err::None) {
             return e;
         }
     }

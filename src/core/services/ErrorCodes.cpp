@@ -82,58 +82,61 @@ std::string StandardDescription(ErrorCode code) {
     case Err::DialogCancelled:
         return "The dialog was cancelled.";
     default:
-        return "An unexpected error occurred (error " + std::to_string(code) + ").";
+        return "An unexpected error occurred (error " + std::to_string(static_cast<int>(code)) +
+               ").";
     }
 }
 
 ErrorMessage MessageForCode(ErrorCode code) {
-    auto ok = [](const char* text, std::int16_t action) {
+    auto ok = [](const char* text, ErrorAction action) {
         return ErrorMessage{text, false, action};
     };
-    auto retry = [](std::string text) { return ErrorMessage{std::move(text), true, 0}; };
+    auto retry = [](std::string text) {
+        return ErrorMessage{std::move(text), true, ErrorAction::Retry};
+    };
     switch (code) {
-    case 6:
+    case Err::Overflow:
         return ok("A calculation has exceeded the maximum allowable amount.  I cannot continue "
                   "with this process.",
-                  ErrorActionAbandon);
-    case 7:
+                  ErrorAction::Abandon);
+    case Err::OutOfMemory:
         return retry("Not enough memory available.  Close any other applications and click "
                      "'Retry'.");
-    case 14:
-        return ok("Not enough memory available.", ErrorActionAbandon);
-    case 480:
+    case Err::OutOfStringSpace:
+        return ok("Not enough memory available.", ErrorAction::Abandon);
+    case Err::NoMemoryForImage:
         return retry("Not enough memory or system resources available.  Close any other "
                      "applications and click 'Retry'.");
-    case 24:
-    case 25:
+    case Err::DeviceTimeout:
+    case Err::DeviceFault:
         return retry("Device is not responding");
-    case 57:
-    case 72:
+    case Err::DeviceIo:
+    case Err::DiskMedia:
         return retry("Error reading/writing the disk");
-    case 61:
-        return ok("Disk is too full to continue", ErrorActionAbandon);
-    case 64:
-        return ok("That is an illegal file name.", ErrorActionCheckInput);
-    case 67:
+    case Err::DiskFull:
+        return ok("Disk is too full to continue", ErrorAction::Abandon);
+    case Err::BadFileName:
+        return ok("That is an illegal file name.", ErrorAction::CheckInput);
+    case Err::TooManyFiles:
         return ok("Too many open files.  Increase your FILES statement in your CONFIG.SYS file.  "
                   "See your DOS manual for details.",
-                  ErrorActionFatal);
-    case 68:
-        return ok("That device is unavailable", ErrorActionCheckInput);
-    case 70:
+                  ErrorAction::Fatal);
+    case Err::DeviceUnavailable:
+        return ok("That device is unavailable", ErrorAction::CheckInput);
+    case Err::PermissionDenied:
         return ok("Permission denied.  That file may already be opened by another program, or "
                   "the disk is write protected.",
-                  ErrorActionAbandon);
-    case 71:
+                  ErrorAction::Abandon);
+    case Err::DiskNotReady:
         return retry("The disk drive is not ready.  Make sure a disk is inserted properly and "
                      "the drive door is closed.");
-    case 75:
+    case Err::PathFileAccess:
         return ok("I am unable to access that file.  Please check that the path is correct, and "
                   "if saving, that the file is not set to Read Only.  For more information "
                   "about Read Only files, please see ATTRIB in your DOS manual.",
-                  ErrorActionCheckInput);
-    case 76:
-        return ok("Path or drive not found", ErrorActionCheckInput);
+                  ErrorAction::CheckInput);
+    case Err::PathNotFound:
+        return ok("Path or drive not found", ErrorAction::CheckInput);
     default:
         return retry(StandardDescription(code));
     }
@@ -208,16 +211,18 @@ void ExitProgramEnd::EndProgram() {
     std::_Exit(EXIT_FAILURE);
 }
 
-std::int16_t ErrorReporter::ReportError(ErrorCode code, bool /*unused*/) {
+ErrorAction ErrorReporter::ReportError(ErrorCode code) {
     const ErrorMessage message = MessageForCode(code);
-    std::int16_t action = message.retryCancel ? ErrorActionRetry : message.fixedAction;
-    const std::int16_t buttons = message.retryCancel ? Mb::RetryCancel : Mb::Ok;
-    const std::int16_t pressed = messages_.AskMessage(
-        message.text, static_cast<std::int16_t>(Mb::IconExclamation + buttons), "");
-    if ((pressed == MbResult::Cancel || pressed == MbResult::No) && action < ErrorActionAbandon) {
-        action = ErrorActionAbandon;
+    ErrorAction action = message.retryCancel ? ErrorAction::Retry : message.fixedAction;
+    const MessageButtons buttons =
+        message.retryCancel ? MessageButtons::RetryCancel : MessageButtons::Ok;
+    const MessageResult pressed =
+        messages_.AskMessage(message.text, {buttons, MessageIcon::Exclamation}, "");
+    if ((pressed == MessageResult::Cancel || pressed == MessageResult::No) &&
+        (action == ErrorAction::Retry || action == ErrorAction::CheckInput)) {
+        action = ErrorAction::Abandon;
     }
-    if (action == ErrorActionFatal) {
+    if (action == ErrorAction::Fatal) {
         OpenFiles::CloseAll();
         end_.EndProgram();
     }

@@ -11,58 +11,59 @@ namespace tessaline {
 
 class Messages;
 
-using ErrorCode = std::int16_t;
+// The numbers stay fixed: a message names a code it has no text for by its number.
+enum class ErrorCode : std::int16_t {
+    None = 0,
+    InvalidCall = 5,
+    Overflow = 6,
+    OutOfMemory = 7,
+    Subscript = 9,
+    TypeMismatch = 13,
+    OutOfStringSpace = 14,
+    DeviceTimeout = 24,
+    DeviceFault = 25,
+    BadFileNameOrNumber = 52,
+    FileNotFound = 53,
+    BadFileMode = 54,
+    FileAlreadyOpen = 55,
+    DeviceIo = 57,
+    FileExistsAlready = 58,
+    BadRecordLength = 59,
+    DiskFull = 61,
+    InputPastEnd = 62,
+    BadRecordNumber = 63,
+    BadFileName = 64,
+    TooManyFiles = 67,
+    DeviceUnavailable = 68,
+    PermissionDenied = 70,
+    DiskNotReady = 71,
+    DiskMedia = 72,
+    CrossDeviceRename = 74,
+    PathFileAccess = 75,
+    PathNotFound = 76,
+    FormUnloadedDuringLoad = 364,
+    NoMemoryForImage = 480,
+    PrinterError = 482,
+    // Our own: a text longer than a stored string's 16-bit length allows.
+    TextTooLong = 20001,
+    // A hypertext title that is damaged or not of our format.
+    BadTitle = 20002,
+    DialogCancelled = 32755,
+};
 
+// The short spelling callers use: Err::FileNotFound.
 namespace Err {
-inline constexpr ErrorCode None = 0;
-inline constexpr ErrorCode InvalidCall = 5;
-inline constexpr ErrorCode Overflow = 6;
-inline constexpr ErrorCode OutOfMemory = 7;
-inline constexpr ErrorCode Subscript = 9;
-inline constexpr ErrorCode TypeMismatch = 13;
-inline constexpr ErrorCode OutOfStringSpace = 14;
-inline constexpr ErrorCode DeviceTimeout = 24;
-inline constexpr ErrorCode DeviceFault = 25;
-inline constexpr ErrorCode BadFileNameOrNumber = 52;
-inline constexpr ErrorCode FileNotFound = 53;
-inline constexpr ErrorCode BadFileMode = 54;
-inline constexpr ErrorCode FileAlreadyOpen = 55;
-inline constexpr ErrorCode DeviceIo = 57;
-inline constexpr ErrorCode FileExistsAlready = 58;
-inline constexpr ErrorCode BadRecordLength = 59;
-inline constexpr ErrorCode DiskFull = 61;
-inline constexpr ErrorCode InputPastEnd = 62;
-inline constexpr ErrorCode BadRecordNumber = 63;
-inline constexpr ErrorCode BadFileName = 64;
-inline constexpr ErrorCode TooManyFiles = 67;
-inline constexpr ErrorCode DeviceUnavailable = 68;
-inline constexpr ErrorCode PermissionDenied = 70;
-inline constexpr ErrorCode DiskNotReady = 71;
-inline constexpr ErrorCode DiskMedia = 72;
-inline constexpr ErrorCode CrossDeviceRename = 74;
-inline constexpr ErrorCode PathFileAccess = 75;
-inline constexpr ErrorCode PathNotFound = 76;
-inline constexpr ErrorCode FormUnloadedDuringLoad = 364;
-inline constexpr ErrorCode NoMemoryForImage = 480;
-inline constexpr ErrorCode PrinterError = 482;
-// Our own: a text longer than a stored string's 16-bit length allows.
-inline constexpr ErrorCode TextTooLong = 20001;
-// A hypertext title that is damaged or not of our format.
-inline constexpr ErrorCode BadTitle = 20002;
-inline constexpr ErrorCode DialogCancelled = 32755;
+using enum ErrorCode;
 } // namespace Err
 
-// ReportError's result.
-inline constexpr std::int16_t ErrorActionRetry = -1;
-inline constexpr std::int16_t ErrorActionCheckInput = 1;
-inline constexpr std::int16_t ErrorActionAbandon = 2;
-inline constexpr std::int16_t ErrorActionFatal = 3;
+// ReportError's result: what the step that failed does next.
+enum class ErrorAction : std::int16_t { Retry = -1, CheckInput = 1, Abandon = 2, Fatal = 3 };
 
 // One row of the message table (or the standard row for a code the table does not name).
 struct ErrorMessage {
     std::string text;
-    bool retryCancel = false;     // Retry and Cancel buttons; otherwise OK alone
-    std::int16_t fixedAction = 0; // the action of an OK-only row
+    bool retryCancel = false;                     // Retry and Cancel buttons; otherwise OK alone
+    ErrorAction fixedAction = ErrorAction::Retry; // the action of an OK-only row
 };
 
 ErrorMessage MessageForCode(ErrorCode code);
@@ -93,7 +94,7 @@ public:
     ErrorReporter(Messages& messages, ProgramEnd& end) : messages_(messages), end_(end) {}
 
     // Shows the message for the code and returns the action; never returns the fatal action.
-    std::int16_t ReportError(ErrorCode code, bool unused = false);
+    ErrorAction ReportError(ErrorCode code);
 
     Messages& messages() { return messages_; }
 
@@ -116,7 +117,7 @@ bool RunWithRetry(ErrorReporter& reporter, Step&& step, bool cancelSilent = fals
         if (cancelSilent && code == Err::DialogCancelled) {
             return false;
         }
-        if (reporter.ReportError(code, false) != ErrorActionRetry) {
+        if (reporter.ReportError(code) != ErrorAction::Retry) {
             return false;
         }
     }

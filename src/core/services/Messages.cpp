@@ -1,61 +1,45 @@
 #include "core/services/Messages.h"
 
+#include <initializer_list>
+
 namespace tessaline {
 
-MessageStyle DecodeStyle(std::int16_t style) {
-    MessageStyle s;
-    switch (style & 0x70) {
-    case Mb::IconStop:
-        s.icon = MessageIcon::Stop;
-        break;
-    case Mb::IconQuestion:
-        s.icon = MessageIcon::Question;
-        break;
-    case Mb::IconExclamation:
-        s.icon = MessageIcon::Exclamation;
-        break;
-    case Mb::IconInformation:
-        s.icon = MessageIcon::Information;
-        break;
-    default:
-        break;
-    }
-    s.buttonSet = static_cast<std::int16_t>(style & 0x0F);
-    using namespace MbResult;
-    auto set = [&s](std::initializer_list<std::int16_t> ids, std::int16_t escape) {
-        s.buttonCount = 0;
-        for (const auto id : ids) {
-            s.buttons[s.buttonCount++] = id;
+MessageLayout LayoutOf(MessageStyle style) {
+    MessageLayout layout;
+    using enum MessageResult;
+    auto set = [&layout](std::initializer_list<MessageResult> results, MessageResult escape) {
+        layout.buttonCount = 0;
+        for (const auto result : results) {
+            layout.buttons[static_cast<std::size_t>(layout.buttonCount++)] = result;
         }
-        s.escapeResult = escape;
+        layout.escapeResult = escape;
     };
-    switch (s.buttonSet) {
-    case Mb::OkCancel:
+    switch (style.buttons) {
+    case MessageButtons::OkCancel:
         set({Ok, Cancel}, Cancel);
         break;
-    case Mb::AbortRetryIgnore:
+    case MessageButtons::AbortRetryIgnore:
         set({Abort, Retry, Ignore}, Abort);
         break;
-    case Mb::YesNoCancel:
+    case MessageButtons::YesNoCancel:
         set({Yes, No, Cancel}, Cancel);
         break;
-    case Mb::YesNo:
+    case MessageButtons::YesNo:
         set({Yes, No}, No);
         break;
-    case Mb::RetryCancel:
+    case MessageButtons::RetryCancel:
         set({Retry, Cancel}, Cancel);
         break;
-    default:
-        s.buttonSet = Mb::Ok;
+    case MessageButtons::Ok:
         set({Ok}, Ok);
         break;
     }
-    int index = (style & 0x0F00) >> 8;
-    if (index >= s.buttonCount) {
+    int index = static_cast<int>(style.defaultButton);
+    if (index >= layout.buttonCount) {
         index = 0;
     }
-    s.defaultResult = s.buttons[index];
-    return s;
+    layout.defaultResult = layout.buttons[static_cast<std::size_t>(index)];
+    return layout;
 }
 
 } // namespace tessaline

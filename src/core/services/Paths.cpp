@@ -42,12 +42,14 @@ std::int16_t FileExists(const std::string& path) {
         if (::stat(path.c_str(), &st) == 0) {
             return S_ISDIR(st.st_mode) ? 0 : -1;
         }
-        return (errno == ENOENT || errno == ENOTDIR) ? 0 : CodeFromErrno(errno);
+        return (errno == ENOENT || errno == ENOTDIR)
+                   ? 0
+                   : static_cast<std::int16_t>(CodeFromErrno(errno));
     }
     const std::string folder = dir.empty() ? "." : dir;
     DIR* d = ::opendir(folder.c_str());
     if (d == nullptr) {
-        return errno == ENOENT ? 0 : CodeFromErrno(errno);
+        return errno == ENOENT ? 0 : static_cast<std::int16_t>(CodeFromErrno(errno));
     }
     std::int16_t result = 0;
     while (const dirent* entry = ::readdir(d)) {

@@ -69,7 +69,8 @@ Program::Started Program::Start() {
     }
     if (!loaded) {
         busy_.SetBusy(false);
-        messages_.ShowMessage(UnableToLoadText, Mb::IconStop + Mb::Ok, "");
+        messages_.ShowMessage(UnableToLoadText, MessageStyle{MessageButtons::Ok, MessageIcon::Stop},
+                              "");
         return Started::WindowFailed;
     }
     help_.InitHelp(programFolder_ + std::string(HelpFileName));

@@ -9,25 +9,24 @@ namespace tessaline {
 
 namespace {
 
-QString CaptionFor(std::int16_t result) {
+QString CaptionFor(MessageResult result) {
     switch (result) {
-    case MbResult::Ok:
+    case MessageResult::Ok:
         return QStringLiteral("OK");
-    case MbResult::Cancel:
+    case MessageResult::Cancel:
         return QStringLiteral("Cancel");
-    case MbResult::Abort:
+    case MessageResult::Abort:
         return QStringLiteral("&Abort");
-    case MbResult::Retry:
+    case MessageResult::Retry:
         return QStringLiteral("&Retry");
-    case MbResult::Ignore:
+    case MessageResult::Ignore:
         return QStringLiteral("&Ignore");
-    case MbResult::Yes:
+    case MessageResult::Yes:
         return QStringLiteral("&Yes");
-    case MbResult::No:
+    case MessageResult::No:
         return QStringLiteral("&No");
-    default:
-        return {};
     }
+    return {};
 }
 
 QMessageBox::Icon IconFor(MessageIcon icon) {
@@ -57,31 +56,31 @@ public:
 
 } // namespace
 
-void MessageBoxes::Configure(QMessageBox& box, std::string_view text, std::int16_t style,
+void MessageBoxes::Configure(QMessageBox& box, std::string_view text, MessageStyle style,
                              const QString& title) {
-    const MessageStyle decoded = DecodeStyle(style);
+    const MessageLayout layout = LayoutOf(style);
     box.setWindowTitle(title);
     // Messages quote file names and system texts, which must never be read as markup.
     box.setTextFormat(Qt::PlainText);
     box.setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-    box.setIcon(IconFor(decoded.icon));
-    for (int i = 0; i < decoded.buttonCount; ++i) {
-        const std::int16_t result = decoded.buttons[i];
+    box.setIcon(IconFor(style.icon));
+    for (int i = 0; i < layout.buttonCount; ++i) {
+        const MessageResult result = layout.buttons[static_cast<std::size_t>(i)];
         // One role for all keeps the buttons in the style's order (Yes, No, Cancel), whatever
         // order the desktop would give the standard buttons.
         QPushButton* button = box.addButton(CaptionFor(result), QMessageBox::ActionRole);
-        button->setProperty(MessageResultProperty, result);
-        if (result == decoded.defaultResult) {
+        button->setProperty(MessageResultProperty, QVariant::fromValue(result));
+        if (result == layout.defaultResult) {
             box.setDefaultButton(button);
         }
-        if (result == decoded.escapeResult) {
+        if (result == layout.escapeResult) {
             box.setEscapeButton(button);
         }
     }
 }
 
-std::int16_t MessageBoxes::AskMessage(std::string_view text, std::int16_t style,
-                                      std::string_view title) {
+MessageResult MessageBoxes::AskMessage(std::string_view text, MessageStyle style,
+                                       std::string_view title) {
     const QString shownTitle = QString::fromUtf8(title.empty() ? defaultTitle_ : title);
     QWidget* owner = QApplication::activeModalWidget();
     if (owner == nullptr) {
@@ -90,15 +89,15 @@ std::int16_t MessageBoxes::AskMessage(std::string_view text, std::int16_t style,
     QMessageBox box(owner);
     Configure(box, text, style, shownTitle);
     // Window-modal over its owner, so a help window beside it stays usable.
-    const bool overAll = owner == nullptr || (style & Mb::SystemModal) != 0;
+    const bool overAll = owner == nullptr || style.modality == MessageModality::Application;
     box.setWindowModality(overAll ? Qt::ApplicationModal : Qt::WindowModal);
     const NormalPointer pointer;
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     if (clicked == nullptr) {
-        return DecodeStyle(style).escapeResult;
+        return LayoutOf(style).escapeResult;
     }
-    return static_cast<std::int16_t>(clicked->property(MessageResultProperty).toInt());
+    return clicked->property(MessageResultProperty).value<MessageResult>();
 }
 
 } // namespace tessaline

@@ -17,12 +17,12 @@ public:
     void SetDefaultTitle(std::string title) { defaultTitle_ = std::move(title); }
     const std::string& DefaultTitle() const { return defaultTitle_; }
 
-    std::int16_t AskMessage(std::string_view text, std::int16_t style,
-                            std::string_view title) override;
+    MessageResult AskMessage(std::string_view text, MessageStyle style,
+                             std::string_view title) override;
 
     // The box for a style, ready to be shown; its buttons carry their results as the property
     // "messageResult". For tests of the box itself.
-    static void Configure(QMessageBox& box, std::string_view text, std::int16_t style,
+    static void Configure(QMessageBox& box, std::string_view text, MessageStyle style,
                           const QString& title);
 
 private:

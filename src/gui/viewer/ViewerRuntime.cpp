@@ -553,7 +553,8 @@ void ViewerRuntime::SaveNotes(Instance& v) {
     } else {
         std::error_code cause;
         if (const auto e = WriteFileAtomically(QFile::encodeName(path).toStdString(),
-                                               EncodeNotes(v.Notes), {}, &cause)) {
+                                               EncodeNotes(v.Notes), {}, &cause);
+            e != Err::None) {
             problem = QString::fromStdString(cause ? cause.message() : StandardDescription(e));
         }
     }

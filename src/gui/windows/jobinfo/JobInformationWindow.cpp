@@ -396,7 +396,7 @@ std::int16_t JobInformationWindow::SendAndKeep(std::string_view command) {
 
 void JobInformationWindow::CantLoadTitle() {
     services_.messages.ShowMessage(link_.TitlePath + CantLoadTitleText,
-                                   Mb::IconExclamation + Mb::Ok, "");
+                                   MessageStyle{MessageButtons::Ok, MessageIcon::Exclamation}, "");
 }
 
 void JobInformationWindow::resizeEvent(QResizeEvent* event) {

@@ -64,16 +64,16 @@ bool SurveyCommands::ConfirmSaveChanges() {
     if (!survey_.Changed()) {
         return true;
     }
-    const std::int16_t answer =
-        services_.messages.AskMessage(SaveChangesText, Mb::IconQuestion + Mb::YesNoCancel, "");
-    if (answer == MbResult::Yes) {
+    const MessageResult answer = services_.messages.AskMessage(
+        SaveChangesText, MessageStyle{MessageButtons::YesNoCancel, MessageIcon::Question}, "");
+    if (answer == MessageResult::Yes) {
         if (!survey_.FileName().empty()) {
             return SaveSurvey(survey_.FileName());
         }
         std::string fileName;
         return AskSaveFileName(fileName) && SaveSurvey(fileName);
     }
-    return answer == MbResult::No;
+    return answer == MessageResult::No;
 }
 
 bool SurveyCommands::NewSurvey() {
@@ -117,7 +117,8 @@ bool SurveyCommands::OpenSurvey(std::string fileName) {
         }
         grid_.FocusAnsweredBox(0);
     } else {
-        services_.messages.ShowMessage(DamagedFileText, Mb::IconExclamation + Mb::Ok, "");
+        services_.messages.ShowMessage(
+            DamagedFileText, MessageStyle{MessageButtons::Ok, MessageIcon::Exclamation}, "");
         grid_.MoveHighlight(0, ColumnLike);
         NewSurvey();
     }

@@ -39,7 +39,8 @@ void PrintCommands::PrintSurvey() {
 
 void PrintCommands::PrintResults() {
     if (!survey_.HasResults()) {
-        services_.messages.ShowMessage(NoResultsToPrintText, Mb::IconExclamation + Mb::Ok, "");
+        services_.messages.ShowMessage(
+            NoResultsToPrintText, MessageStyle{MessageButtons::Ok, MessageIcon::Exclamation}, "");
         // The result items, reachable only by mistake, follow the survey again.
         survey_.ResultsChanged();
         return;

@@ -57,7 +57,8 @@ void ResultsWindow::FillResultsList() {
             AddInListingOrder();
             c_.Lst_Results->setCurrentRow(0);
         } else {
-            services_.messages.ShowMessage(NoResultsText, Mb::IconExclamation + Mb::Ok, "");
+            services_.messages.ShowMessage(
+                NoResultsText, MessageStyle{MessageButtons::Ok, MessageIcon::Exclamation}, "");
             reject();
         }
     }

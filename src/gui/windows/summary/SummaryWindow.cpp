@@ -160,7 +160,8 @@ bool SummaryWindow::BuildSummary() {
     const SummaryOutcome outcome = survey_.EditEvaluation().OfferSummary(
         services_.reporter, survey_.Activities(), survey_.Index());
     if (outcome == SummaryOutcome::NothingQualifies) {
-        services_.messages.ShowMessage(NothingQualifiesText, Mb::IconExclamation + Mb::Ok, "");
+        services_.messages.ShowMessage(
+            NothingQualifiesText, MessageStyle{MessageButtons::Ok, MessageIcon::Exclamation}, "");
         return false;
     }
     if (results.OfferedCount() == 0) {
@@ -257,7 +258,8 @@ void SummaryWindow::OnCheck(int row, bool checked) {
     if (survey_.Evaluation().CheckedCount() == 6) {
         c_.Chk_Like[static_cast<std::size_t>(row)]->setChecked(false);
         SaveSummaryChecks();
-        services_.messages.ShowMessage(FiveAlreadyText, Mb::IconExclamation + Mb::Ok, "");
+        services_.messages.ShowMessage(
+            FiveAlreadyText, MessageStyle{MessageButtons::Ok, MessageIcon::Exclamation}, "");
     }
 }
 
@@ -285,7 +287,8 @@ void SummaryWindow::PressResults() {
     services_.busy.SetBusy(true);
     SaveSummaryChecks();
     if (survey_.Evaluation().CheckedCount() <= 0) {
-        services_.messages.ShowMessage(NothingSelectedText, Mb::IconExclamation + Mb::Ok, "");
+        services_.messages.ShowMessage(
+            NothingSelectedText, MessageStyle{MessageButtons::Ok, MessageIcon::Exclamation}, "");
     } else if (survey_.EditEvaluation().ComputeFavourites(
                    services_.reporter, static_cast<std::size_t>(survey_.ActivityCount()))) {
         survey_.ResultsChanged();
