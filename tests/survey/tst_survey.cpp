@@ -69,6 +69,7 @@ private slots:
     void cancelledOpenStillShowsTheTop();
     void theQuestionBeforeOpening_data();
     void theQuestionBeforeOpening();
+    void saveFollowsTheFileName();
     void closing_data();
     void closing();
     void failedSaveKeepsTheWindowOpen();
@@ -230,6 +231,30 @@ void TestSurvey::theQuestionBeforeOpening() {
     QVERIFY(fixtures::Ctl<tessaline::ui::kit::SSCheck>(*f.window, "Chk_Unsure", 1)->isChecked());
     QCOMPARE(f.survey.PersonalInfo()[0], std::string("Bob"));
     QVERIFY(!QFileInfo::exists(QString::fromStdString(f.Path("ann.ITC"))));
+}
+
+void TestSurvey::saveFollowsTheFileName() {
+    Answered f;
+    QAction* save = fixtures::Ctl<QAction>(*f.window, "Mnu_FSave");
+    QVERIFY(!save->isEnabled());
+    // Open asks first; Yes saves the new survey under a name, then the Open dialog is cancelled.
+    const std::string path = f.Path("named.ITC");
+    f.reporting.messages.answers = {MessageResult::Yes};
+    f.dialogs.answers = {path, ""};
+    fixtures::Ctl<QAction>(*f.window, "Mnu_FOpen")->trigger();
+    QVERIFY(QFileInfo::exists(QString::fromStdString(path)));
+    QCOMPARE(f.survey.FileName(), path);
+    QVERIFY(save->isEnabled());
+
+    // Save now writes to that name without asking.
+    Click(fixtures::Ctl<tessaline::ui::kit::SSCheck>(*f.window, "Chk_Unsure", 3));
+    save->trigger();
+    QCOMPARE(f.dialogs.shown.size(), std::size_t{2});
+    QVERIFY(!f.survey.Changed());
+
+    // A new survey has no name again.
+    fixtures::Ctl<QAction>(*f.window, "Mnu_FNew")->trigger();
+    QVERIFY(!save->isEnabled());
 }
 
 void TestSurvey::closing_data() {
