@@ -5,6 +5,7 @@
 #include "gui/kit/SSCommand.h"
 #include "gui/kit/Twips.h"
 
+#include <QDialog>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QWidget>
@@ -16,6 +17,20 @@ void SetControlName(QObject& control, const char* name, int index) {
     if (index >= 0) {
         control.setProperty(ControlIndexProperty, index);
     }
+}
+
+void SetControlNames(std::initializer_list<std::pair<QObject*, const char*>> named) {
+    for (const auto& [control, name] : named) {
+        SetControlName(*control, name);
+    }
+}
+
+void SetUpFormDialog(QDialog& window, const char* formName, const QString& caption) {
+    window.setObjectName(QString::fromLatin1(formName));
+    window.setWindowTitle(caption);
+    window.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    window.setWindowModality(Qt::WindowModal);
 }
 
 void SetHelp(QObject& control, int context) {

@@ -2,9 +2,12 @@
 // Small pieces every window builds with: picture buttons, colours, copies of a row's controls,
 // and paging a list by its scroll bar.
 
+#include <initializer_list>
 #include <QColor>
 #include <QString>
+#include <utility>
 
+class QDialog;
 class QKeyEvent;
 class QObject;
 class QScrollBar;
@@ -25,6 +28,12 @@ kit::SSCommand* MakeFaceButton(QWidget* parent, const QString& text, const QStri
 // find it by; an element of a control array also carries its index.
 inline constexpr const char* ControlIndexProperty = "controlIndex";
 void SetControlName(QObject& control, const char* name, int index = -1);
+// The names of a form's single controls at once.
+void SetControlNames(std::initializer_list<std::pair<QObject*, const char*>> named);
+
+// A form shown as a dialog: its form name, its caption, a frame with a close button only, and
+// window-modal, so the help window stays usable while it is open.
+void SetUpFormDialog(QDialog& window, const char* formName, const QString& caption);
 
 // The help topic F1 opens on a control or menu item.
 void SetHelp(QObject& control, int context);

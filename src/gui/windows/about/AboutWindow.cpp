@@ -169,7 +169,7 @@ void AboutWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void AboutWindow::NameControls() {
-    const std::pair<QObject*, const char*> named[] = {
+    SetControlNames({
         {c_.Panel_About, "Panel_About"},
         {c_.Image1, "Image1"},
         {c_.Label4, "Label4"},
@@ -181,10 +181,7 @@ void AboutWindow::NameControls() {
         {c_.Lbl_Mode, "Lbl_Mode"},
         {c_.Lbl_Memory, "Lbl_Memory"},
         {c_.Lbl_Resources, "Lbl_Resources"},
-    };
-    for (const auto& [control, name] : named) {
-        SetControlName(*control, name);
-    }
+    });
 }
 
 } // namespace tessaline::ui

@@ -166,7 +166,7 @@ void JobInformationControls::Build(QDialog& window) {
 }
 
 void JobInformationControls::NameControls() {
-    const std::pair<QObject*, const char*> named[] = {
+    SetControlNames({
         {MenuBar, "MenuBar"},
         {Mnu_File, "Mnu_File"},
         {Mnu_FOpen, "Mnu_FOpen"},
@@ -205,10 +205,7 @@ void JobInformationControls::NameControls() {
         {Command5, "Command5"},
         {Command4, "Command4"},
         {Command3, "Command3"},
-    };
-    for (const auto& [control, name] : named) {
-        SetControlName(*control, name);
-    }
+    });
 }
 
 } // namespace tessaline::ui

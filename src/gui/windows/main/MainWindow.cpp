@@ -311,7 +311,7 @@ void MainWindow::FitToShownClientArea() {
 }
 
 void MainWindow::NameControls() {
-    const std::pair<QObject*, const char*> named[] = {
+    SetControlNames({
         {c_.Mnu_File, "Mnu_File"},
         {c_.Mnu_FNew, "Mnu_FNew"},
         {c_.Mnu_FOpen, "Mnu_FOpen"},
@@ -345,10 +345,7 @@ void MainWindow::NameControls() {
         {c_.Pnl_OutLine, "Pnl_OutLine"},
         {c_.Cmd_Summary, "Cmd_Summary"},
         {c_.Cmd_Help, "Cmd_Help"},
-    };
-    for (const auto& [control, name] : named) {
-        SetControlName(*control, name);
-    }
+    });
 }
 
 void MainWindow::ConnectCommands() {

@@ -53,11 +53,7 @@ private:
 
 PersonalInfoWindow::PersonalInfoWindow(Survey& survey, Help& help, QWidget* parent)
     : QDialog(parent), survey_(survey), help_(help) {
-    setObjectName("PersonalInfo_Frm");
-    setWindowTitle("Personal Information");
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setWindowModality(Qt::WindowModal);
+    SetUpFormDialog(*this, "PersonalInfo_Frm", "Personal Information");
     Build();
     FitFormToControl(*this, *c_.Panel3D1);
     CenterForm(*this);
@@ -122,16 +118,13 @@ void PersonalInfoWindow::Build() {
     setTabOrder(c_.Cmd_Close, c_.Cmd_Instructions);
     c_.Txt_NameAndAddress->setFocus();
 
-    const std::pair<QObject*, const char*> named[] = {
+    SetControlNames({
         {c_.Panel3D1, "Panel3D1"},
         {c_.Label1, "Label1"},
         {c_.Label2, "Label2"},
         {c_.Cmd_Close, "Cmd_Close"},
         {c_.Cmd_Instructions, "Cmd_Instructions"},
-    };
-    for (const auto& [control, name] : named) {
-        SetControlName(*control, name);
-    }
+    });
     // The four boxes are one control array on the form.
     SetControlName(*c_.Txt_NameAndAddress, "Txt_PersonalInfo", 0);
     for (std::size_t i = 0; i < c_.Txt_OtherInformation.size(); ++i) {

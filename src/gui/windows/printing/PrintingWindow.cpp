@@ -18,11 +18,7 @@ namespace tessaline::ui {
 
 PrintingWindow::PrintingWindow(PrintModel& printer, Printout printout, QWidget* parent)
     : QDialog(parent), printer_(printer), printout_(std::move(printout)) {
-    setObjectName("Printing_Frm");
-    setWindowTitle(QString());
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setWindowModality(Qt::WindowModal);
+    SetUpFormDialog(*this, "Printing_Frm", QString());
 
     c_.Panel3D1 = new kit::SSPanel(this);
     SetTwipsGeometry(*c_.Panel3D1, 0, 0, 4215, 2055);
@@ -104,15 +100,12 @@ void PrintingWindow::closeEvent(QCloseEvent* event) {
 }
 
 void PrintingWindow::NameControls() {
-    const std::pair<QObject*, const char*> named[] = {
+    SetControlNames({
         {c_.Panel3D1, "Panel3D1"},
         {c_.Lbl_Printing, "Lbl_Printing"},
         {c_.Panel_Complete, "Panel_Complete"},
         {c_.Cmd_Cancel, "Cmd_Cancel"},
-    };
-    for (const auto& [control, name] : named) {
-        SetControlName(*control, name);
-    }
+    });
 }
 
 } // namespace tessaline::ui

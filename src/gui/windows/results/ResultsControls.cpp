@@ -23,11 +23,7 @@ constexpr const char* IntroText =
 } // namespace
 
 void ResultsControls::Build(QDialog& window) {
-    window.setObjectName("Results_Frm");
-    window.setWindowTitle("Results");
-    window.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    window.setWindowModality(Qt::WindowModal);
+    SetUpFormDialog(window, "Results_Frm", "Results");
 
     Panel3D1 = new kit::SSPanel(&window);
     SetTwipsGeometry(*Panel3D1, 0, 0, 9135, 4695);
@@ -70,17 +66,14 @@ void ResultsControls::Build(QDialog& window) {
     QWidget::setTabOrder(Cmd_Close, Cmd_Instructions);
     Lst_Results->setFocus();
 
-    const std::pair<QObject*, const char*> named[] = {
+    SetControlNames({
         {Panel3D1, "Panel3D1"},
         {Label1, "Label1"},
         {Lst_Results, "Lst_Results"},
         {Cmd_Close, "Cmd_Close"},
         {Cmd_Instructions, "Cmd_Instructions"},
         {Cmd_Print, "Cmd_Print"},
-    };
-    for (const auto& [control, name] : named) {
-        SetControlName(*control, name);
-    }
+    });
 }
 
 } // namespace tessaline::ui

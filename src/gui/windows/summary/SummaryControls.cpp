@@ -23,11 +23,7 @@ constexpr const char* IntroText =
 } // namespace
 
 void SummaryControls::Build(QDialog& window) {
-    window.setObjectName("LikeBest_Frm");
-    window.setWindowTitle("Summary");
-    window.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    window.setWindowModality(Qt::WindowModal);
+    SetUpFormDialog(window, "LikeBest_Frm", "Summary");
 
     Pnl_Main = new kit::SSPanel(&window);
     SetTwipsGeometry(*Pnl_Main, 0, 0, 7695, 5775);
@@ -64,15 +60,16 @@ void SummaryControls::Build(QDialog& window) {
                                                       Line1[0], Lbl_MouseTrap[0]}) {
         w->setVisible(true);
     }
-    const std::pair<QObject*, const char*> named[] = {
-        {Pnl_Main, "Pnl_Main"},         {Label1, "Label1"},
-        {Pnl_Controls, "Pnl_Controls"}, {Pnl_Highlight, "Pnl_Highlight"},
-        {Vsc_Scroll, "Vsc_Scroll"},     {Cmd_Results, "Cmd_Results"},
-        {Cmd_close, "Cmd_close"},       {Cmd_Help, "Cmd_Help"},
-    };
-    for (const auto& [control, name] : named) {
-        SetControlName(*control, name);
-    }
+    SetControlNames({
+        {Pnl_Main, "Pnl_Main"},
+        {Label1, "Label1"},
+        {Pnl_Controls, "Pnl_Controls"},
+        {Pnl_Highlight, "Pnl_Highlight"},
+        {Vsc_Scroll, "Vsc_Scroll"},
+        {Cmd_Results, "Cmd_Results"},
+        {Cmd_close, "Cmd_close"},
+        {Cmd_Help, "Cmd_Help"},
+    });
 }
 
 void SummaryControls::AddRowControls() {
