@@ -54,6 +54,7 @@ private slots:
     void linksInsideTheTopic();
     void annotationsAreKeptAcrossRuns();
     void annotationThatCannotBeKeptIsSaid();
+    void readOnlyNotesFileStaysAsItIs();
     void damagedNotesAreKeptAside();
     void bookmarksAreKeptAndOffered();
     void copyPrintAndFileOpen();
@@ -353,6 +354,29 @@ void TestViewerRuntime::annotationThatCannotBeKeptIsSaid() {
     QVERIFY(prompts.told[0].contains("could not be kept"));
     // The note stays for the session.
     QCOMPARE(runtime->Viewer(h)->Lbl_Annotation()->text(), QString("Night shifts?"));
+}
+
+void TestViewerRuntime::readOnlyNotesFileStaysAsItIs() {
+    if (::geteuid() == 0) {
+        QSKIP("root may write any file");
+    }
+    const std::int16_t h = Jump("nurse");
+    prompts.notes = {QString("Night shifts?")};
+    runtime->VwrCommand(h, path, "Annotate()", 0);
+    QVERIFY(prompts.told.empty());
+    const QString file = QDir(notes).filePath("varnelo.mvb.notes");
+    QFile saved(file);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray before = saved.readAll();
+    saved.close();
+    QFile::setPermissions(file, QFileDevice::ReadOwner);
+    prompts.notes = {QString("Weekends too")};
+    runtime->VwrCommand(h, path, "Annotate()", 0);
+    QCOMPARE(prompts.told.size(), std::size_t(1));
+    QVERIFY(prompts.told[0].contains("could not be kept"));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), before);
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 void TestViewerRuntime::damagedNotesAreKeptAside() {

@@ -548,8 +548,13 @@ void ViewerRuntime::LoadNotes(Instance& v) {
 void ViewerRuntime::SaveNotes(Instance& v) {
     const QString path = NotesFile(v.Path);
     QString problem;
-    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+    const QFileInfo existing(path);
+    if (!QDir().mkpath(existing.absolutePath())) {
         problem = tr("the folder could not be made");
+    } else if (existing.exists() && !existing.isWritable()) {
+        // A notes file the person made read-only stays as it is.
+        problem =
+            QString::fromStdString(std::make_error_code(std::errc::permission_denied).message());
     } else {
         std::error_code cause;
         if (const auto e = WriteFileAtomically(QFile::encodeName(path).toStdString(),
