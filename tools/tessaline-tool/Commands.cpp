@@ -2,6 +2,7 @@
 
 #include "Args.h"
 #include "ChecklistCompiler.h"
+#include "core/data/AtomicFile.h"
 #include "core/data/DataFile.h"
 #include "core/data/SurveyFile.h"
 
@@ -25,27 +26,6 @@ int FailFile(const std::string& file, ErrorCode code) {
 
 std::string Dump(const json& j) {
     return j.dump(2, ' ', false, json::error_handler_t::replace);
-}
-
-// Writes the whole file under a temporary name first, so a failed build leaves no half file.
-bool WriteFileAtomically(const std::filesystem::path& path, const std::string& bytes) {
-    const auto tmp = path.string() + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            std::remove(tmp.c_str());
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, path, ec);
-    if (ec) {
-        std::remove(tmp.c_str());
-        return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -78,8 +58,9 @@ int BuildData(const Args& args) {
         return ExitInput;
     }
     const auto& out = p->values.at("-o");
-    if (!WriteFileAtomically(out, BuildDataImage(list))) {
-        return Fail(ExitInput, out + ": cannot be written");
+    // A failed build leaves no half file.
+    if (const auto e = WriteFileAtomically(out, BuildDataImage(list)); e != Err::None) {
+        return Fail(ExitInput, out + ": cannot be written: " + StandardDescription(e));
     }
     return ExitOk;
 }
