@@ -106,14 +106,18 @@ Checklist LoadChecklist(const std::filesystem::path& dir, std::vector<Problem>& 
     ReadTsv(jobsPath, problems, [&](const std::vector<std::string>& f, int line) {
         ChecklistJob j;
         j.line = line;
-        if (f.size() != 3 || Trim(f[0]).empty() || Trim(f[1]).empty() ||
+        if ((f.size() != 3 && f.size() != 4) || Trim(f[0]).empty() || Trim(f[1]).empty() ||
             !ParseNumber(Trim(f[2]), j.group)) {
-            problems.push_back(
-                {jobsPath.string(), line, "expected: topic id <TAB> job title <TAB> group number"});
+            problems.push_back({jobsPath.string(), line,
+                                "expected: topic id <TAB> job title <TAB> group number, then "
+                                "optionally <TAB> occupation code"});
             return;
         }
         j.topic = Trim(f[0]);
         j.title = Trim(f[1]);
+        if (f.size() == 4) {
+            j.soc = Trim(f[3]);
+        }
         list.jobs.push_back(std::move(j));
     });
     const auto activitiesPath = dir / "activities.tsv";

@@ -26,6 +26,7 @@ struct ChecklistJob {
     std::string topic;
     std::string title;
     std::int16_t group = 0;
+    std::string soc; // the two-digit major group of the US occupation codes; not in the data file
     int line = 0;
 };
 

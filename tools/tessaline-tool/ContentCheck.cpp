@@ -584,6 +584,201 @@ std::string FormatLimit(double value) {
     return buffer;
 }
 
+// [text](target) reads as its text.
+std::string WithoutLinkTargets(std::string line) {
+    for (auto at = line.find("]("); at != std::string::npos; at = line.find("](", at + 1)) {
+        const auto close = line.find(')', at);
+        line.erase(at + 1, close == std::string::npos ? std::string::npos : close - at);
+    }
+    return line;
+}
+
+// Where a list item's text begins after its mark ("- ", "* ", "+ ", "1. ", "1) "); npos when
+// the line is no list item.
+std::size_t ListItemText(std::string_view line) {
+    if (line.size() >= 2 && InSet(line[0], "-*+") && line[1] == ' ') {
+        return 2;
+    }
+    std::size_t d = 0;
+    while (d < line.size() && line[d] >= '0' && line[d] <= '9') {
+        ++d;
+    }
+    if (d > 0 && d + 1 < line.size() && (line[d] == '.' || line[d] == ')') && line[d + 1] == ' ') {
+        return d + 2;
+    }
+    return std::string_view::npos;
+}
+
+// Sentences of one block of prose: a full stop, ! or ? ends one before a space and anything but
+// a lowercase letter (so "the U.S. and" runs on), and the block's end ends the last.
+int CountSentences(std::string_view block) {
+    int sentences = 0;
+    bool words = false;
+    for (std::size_t i = 0; i < block.size(); ++i) {
+        const char c = block[i];
+        if (IsWordChar(c)) {
+            words = true;
+            continue;
+        }
+        if (!InSet(c, ".!?") || !words) {
+            continue;
+        }
+        std::size_t j = i + 1;
+        while (j < block.size() && InSet(block[j], "\"')]*_")) {
+            ++j;
+        }
+        if (j < block.size() && block[j] != ' ' && block[j] != '\t') {
+            continue;
+        }
+        while (j < block.size() && (block[j] == ' ' || block[j] == '\t')) {
+            ++j;
+        }
+        if (j == block.size() || !(block[j] >= 'a' && block[j] <= 'z')) {
+            ++sentences;
+            words = false;
+        }
+    }
+    return sentences + (words ? 1 : 0);
+}
+
+// The section's text after its "## " heading up to the next heading, lines joined by spaces.
+std::optional<std::string> SectionText(const std::vector<std::string>& lines,
+                                       std::string_view heading) {
+    const auto headings = Headings(lines);
+    for (std::size_t h = 0; h < headings.size(); ++h) {
+        if (headings[h].second.level != 2 || headings[h].second.text != heading) {
+            continue;
+        }
+        const auto end =
+            h + 1 < headings.size() ? headings[h + 1].first - 1 : static_cast<int>(lines.size());
+        std::string text;
+        for (int i = headings[h].first; i < end; ++i) {
+            const auto t = Trim(lines[static_cast<std::size_t>(i)]);
+            if (!t.empty()) {
+                text += (text.empty() ? "" : " ") + std::string(t);
+            }
+        }
+        return text;
+    }
+    return std::nullopt;
+}
+
+// The distinct jobs a page links to, other than `self`; a link to itself is reported.
+int CountJobLinks(const std::string& file, const std::vector<std::string>& lines,
+                  const std::set<std::string>& jobTopics, const std::string& self,
+                  std::vector<Problem>& problems) {
+    std::set<std::string> linked;
+    for (const auto& [line, id] : TopicLinks(lines)) {
+        const auto key = Lower(id);
+        if (!self.empty() && key == self) {
+            problems.push_back({file, line, "a link to the page itself"});
+        } else if (jobTopics.contains(key)) {
+            linked.insert(key);
+        }
+    }
+    return static_cast<int>(linked.size());
+}
+
+void CheckJobLinkCount(const std::string& file, int links, const ContentLimits& limits,
+                       std::vector<Problem>& problems) {
+    if (links < limits.minPageJobLinks) {
+        problems.push_back({file, 0,
+                            "links to " + Plural(links, "other job") + ", at least " +
+                                std::to_string(limits.minPageJobLinks)});
+    } else if (links > limits.maxPageJobLinks) {
+        problems.push_back({file, 0,
+                            "links to " + Plural(links, "other job") + ", at most " +
+                                std::to_string(limits.maxPageJobLinks)});
+    }
+}
+
+PageStats MeasuredPage(const std::filesystem::path& path, const std::string& text) {
+    PageStats stats;
+    stats.id = path.stem().string();
+    stats.file = path;
+    stats.words = CountMarkdownWords(text);
+    const auto reading = MeasurePage(text, &stats.sentences);
+    stats.proseWords = reading.words;
+    stats.syllables = reading.syllables;
+    stats.grade = reading.grade;
+    return stats;
+}
+
+void CheckPageGrade(const std::string& file, const PageStats& page, const ContentLimits& limits,
+                    std::vector<Problem>& problems) {
+    if (page.grade > limits.maxPageGrade) {
+        problems.push_back({file, 0,
+                            "reading grade " + FormatDecimal(page.grade) + ", at most " +
+                                FormatLimit(limits.maxPageGrade)});
+    }
+}
+
+// Words that tie a statement to a person's religion, diet, money or travel.
+const std::set<std::string, std::less<>>& PrivateWords() {
+    static const std::set<std::string, std::less<>> words = {
+        "alcohol",   "beer",     "wine",      "wines",      "liquor",     "cocktail",
+        "cocktails", "meat",     "meats",     "beef",       "pork",       "bacon",
+        "steak",     "steaks",   "invest",    "investing",  "investment", "investments",
+        "church",    "churches", "mosque",    "temple",     "synagogue",  "pray",
+        "prayer",    "prayers",  "worship",   "bible",      "sermon",     "sermons",
+        "travel",    "travels",  "traveling", "travelling", "abroad",     "vacation",
+        "vacations", "holiday",  "holidays",  "cruise",     "gamble",     "gambling",
+        "casino",    "lottery",
+    };
+    return words;
+}
+
+// The problems of one statement's wording, each as a message.
+std::vector<std::string> StatementWording(const std::string& text, const ContentLimits& limits) {
+    std::vector<std::string> found;
+    std::size_t chars = 0;
+    for (std::size_t pos = 0; pos < text.size(); ++chars) {
+        (void)NextCodePoint(text, pos);
+    }
+    if (static_cast<int>(chars) > limits.maxStatementChars) {
+        found.push_back(Plural(static_cast<long>(chars), "character") + ", at most " +
+                        std::to_string(limits.maxStatementChars));
+    }
+    if (text.empty() || !(text.front() >= 'A' && text.front() <= 'Z')) {
+        found.push_back("should start with a capital letter");
+    }
+    if (!text.empty() && text.back() == '.') {
+        found.push_back("should not end with a full stop");
+    }
+    const auto words = SplitWords(text);
+    if (!words.empty()) {
+        static const std::set<std::string, std::less<>> notVerbs = {
+            "a", "an", "the", "i", "you", "your", "my", "we", "they", "it", "to", "how", "being"};
+        if (notVerbs.contains(Lower(words.front()))) {
+            found.push_back("should start with a verb, not \"" + words.front() + "\"");
+        }
+    }
+    for (const auto& w : words) {
+        const auto lower = Lower(w);
+        if (lower == "and" || lower == "or" || lower == "then") {
+            found.push_back("asks more than one thing (\"" + w + "\")");
+            break;
+        }
+    }
+    if (const auto at = text.find_first_of(",;&/+"); at != std::string::npos) {
+        found.push_back("asks more than one thing (\"" + text.substr(at, 1) + "\")");
+    }
+    for (const auto& w : words) {
+        if (PrivateWords().contains(Lower(w))) {
+            found.push_back("depends on a person's religion, diet, money or travel (\"" + w +
+                            "\")");
+            break;
+        }
+    }
+    return found;
+}
+
+std::string ChanceFigure(double p) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.3f", p);
+    return buffer;
+}
+
 // ---------------------------------------------------------------------------------------------
 // The rules
 
@@ -620,6 +815,10 @@ void CheckChecklistNumbers(const Checklist& list, const ContentLimits& limits,
         problems.push_back(
             {activitiesPath, 0,
              Plural(n, "statement") + ", at least " + std::to_string(limits.minStatements)});
+    } else if (n > limits.maxStatements) {
+        problems.push_back(
+            {activitiesPath, 0,
+             Plural(n, "statement") + ", at most " + std::to_string(limits.maxStatements)});
     }
 
     // A group number or topic id used twice is CheckChecklist's problem; the first one counts.
@@ -631,24 +830,52 @@ void CheckChecklistNumbers(const Checklist& list, const ContentLimits& limits,
             groups.push_back(&g);
         }
     }
+    std::map<std::string_view, int> socJobs;
+    for (const auto& major : SocMajorGroups) {
+        socJobs.emplace(major.code, 0);
+    }
     std::unordered_map<std::string, std::size_t> jobIndex;
     std::vector<const ChecklistJob*> jobs;
     for (const auto& j : list.jobs) {
         if (jobIndex.emplace(Lower(j.topic), report.jobs.size()).second) {
-            report.jobs.push_back({j.topic, j.title, 0});
+            report.jobs.push_back({j.topic, j.title, j.soc, 0, {}});
             jobs.push_back(&j);
             if (const auto g = groupIndex.find(j.group); g != groupIndex.end()) {
                 ++report.groups[g->second].jobs;
             }
+            if (j.soc.empty()) {
+                problems.push_back(
+                    {jobsPath, j.line,
+                     "job \"" + j.topic + "\" has no major occupation group (the 4th column)"});
+            } else if (const auto major = socJobs.find(j.soc); major == socJobs.end()) {
+                problems.push_back({jobsPath, j.line,
+                                    "\"" + j.soc +
+                                        "\" is not a two-digit major occupation group (11, 13, "
+                                        "..., 55)"});
+            } else {
+                ++major->second;
+            }
+        }
+    }
+    for (const auto& major : SocMajorGroups) {
+        const int n = socJobs.at(major.code);
+        report.socJobs.emplace_back(std::string(major.code), n);
+        if (limits.minSocJobs > 0 && n < limits.minSocJobs) {
+            problems.push_back({jobsPath, 0,
+                                "major occupation group " + std::string(major.code) + " (" +
+                                    std::string(major.name) + ") has " + Plural(n, "job") +
+                                    ", at least " + std::to_string(limits.minSocJobs)});
         }
     }
 
+    long linkSum = 0;
     for (const auto& a : list.activities) {
         StatementStats s;
         s.line = a.line;
         s.text = a.text;
         s.links = static_cast<int>(a.topics.size());
         s.reading = MeasureStatement(a.text);
+        linkSum += s.links;
         if (!a.topics.empty()) {
             if (const auto j = jobIndex.find(Lower(a.topics.front())); j != jobIndex.end()) {
                 s.group = jobs[j->second]->group;
@@ -675,9 +902,31 @@ void CheckChecklistNumbers(const Checklist& list, const ContentLimits& limits,
                                 "links " + Plural(s.links, "job") + ", at most " +
                                     std::to_string(limits.maxLinks)});
         }
+        for (auto& message : StatementWording(a.text, limits)) {
+            problems.push_back({activitiesPath, a.line, std::move(message)});
+        }
+        // People answer from top to bottom: a run from one group reads as a block.
+        if (!report.statements.empty() && s.group != 0 &&
+            report.statements.back().group == s.group) {
+            problems.push_back({activitiesPath, a.line,
+                                "the statement before it is from the same group (" +
+                                    std::to_string(s.group) + ")"});
+        }
         report.statements.push_back(std::move(s));
     }
+    if (!report.statements.empty()) {
+        const double meanLinks =
+            static_cast<double>(linkSum) / static_cast<double>(report.statements.size());
+        if (meanLinks > limits.maxMeanLinks) {
+            problems.push_back({activitiesPath, 0,
+                                "the statements link " + FormatDecimal(meanLinks) +
+                                    " jobs on average, at most " +
+                                    FormatLimit(limits.maxMeanLinks)});
+        }
+    }
 
+    const auto totalJobs = static_cast<double>(jobs.size());
+    const auto totalStatements = static_cast<double>(report.statements.size());
     for (std::size_t i = 0; i < groups.size(); ++i) {
         const auto& g = *groups[i];
         const auto& stats = report.groups[i];
@@ -695,17 +944,60 @@ void CheckChecklistNumbers(const Checklist& list, const ContentLimits& limits,
                                     " whose first job is in it, at least " +
                                     std::to_string(limits.minGroupStatements)});
         }
+        if (stats.jobs > 0 && totalStatements > 0) {
+            const double jobShare = stats.jobs / totalJobs;
+            const double statementShare = stats.statements / totalStatements;
+            if (statementShare > jobShare * limits.maxGroupShareFactor ||
+                statementShare * limits.maxGroupShareFactor < jobShare) {
+                problems.push_back({groupsPath, g.line,
+                                    label + FormatDecimal(100 * jobShare) + "% of the jobs but " +
+                                        FormatDecimal(100 * statementShare) +
+                                        "% of the statements by first job; the shares may "
+                                        "differ by a factor of at most " +
+                                        FormatLimit(limits.maxGroupShareFactor)});
+            }
+        }
     }
     for (std::size_t i = 0; i < jobs.size(); ++i) {
         const auto& j = *jobs[i];
-        const auto& stats = report.jobs[i];
+        auto& stats = report.jobs[i];
+        stats.chances = RandomAnswerChances(stats.statements);
         if (stats.statements < limits.minJobStatements) {
             problems.push_back({jobsPath, j.line,
                                 "job \"" + j.topic + "\" is reached by " +
                                     Plural(stats.statements, "statement") + ", at least " +
                                     std::to_string(limits.minJobStatements)});
+        } else if (stats.statements > limits.maxJobStatements) {
+            problems.push_back({jobsPath, j.line,
+                                "job \"" + j.topic + "\" is reached by " +
+                                    Plural(stats.statements, "statement") + ", at most " +
+                                    std::to_string(limits.maxJobStatements)});
         }
     }
+    // The same random answers should give every job about the same chance.
+    const auto fairness = [&](double Chances::*figure, std::string_view what) {
+        if (report.jobs.empty()) {
+            return;
+        }
+        const auto [low, high] = std::minmax_element(
+            report.jobs.begin(), report.jobs.end(), [&](const JobStats& x, const JobStats& y) {
+                return x.chances.*figure < y.chances.*figure;
+            });
+        const double lowest = low->chances.*figure;
+        const double highest = high->chances.*figure;
+        if (highest > lowest * limits.maxChanceRatio) {
+            const std::string times =
+                lowest > 0 ? FormatDecimal(highest / lowest) + " times" : "infinitely more than";
+            problems.push_back({jobsPath, 0,
+                                "with random answers the best chance " + std::string(what) + ", " +
+                                    ChanceFigure(highest) + " (\"" + high->topic + "\"), is " +
+                                    times + " the worst, " + ChanceFigure(lowest) + " (\"" +
+                                    low->topic + "\"); at most " +
+                                    FormatLimit(limits.maxChanceRatio) + " times"});
+        }
+    };
+    fairness(&Chances::capitals, "of capitals");
+    fairness(&Chances::listed, "of being listed");
     if (!report.statements.empty()) {
         double sum = 0;
         for (const auto& s : report.statements) {
@@ -784,10 +1076,13 @@ void CheckJobPages(const Checklist& list, const std::filesystem::path& jobsDir,
     const auto jobsPath = (list.dir / "jobs.tsv").string();
     std::map<std::string, const ChecklistJob*> jobs;
     std::set<std::string> targets = {"contents"};
+    std::set<std::string> jobTopics;
     for (const auto& j : list.jobs) {
         jobs.emplace(j.topic, &j);
         targets.insert(Lower(j.topic));
+        jobTopics.insert(Lower(j.topic));
     }
+    const auto facts = FactsSentence(limits);
     for (const auto& g : list.groups) {
         targets.insert("group-" + std::to_string(g.number));
     }
@@ -802,8 +1097,8 @@ void CheckJobPages(const Checklist& list, const std::filesystem::path& jobsDir,
             continue;
         }
         const auto id = path.stem().string();
-        const int words = CountMarkdownWords(page->text);
-        report.jobPages.push_back({id, path, words});
+        auto stats = MeasuredPage(path, page->text);
+        const int words = stats.words;
         const auto job = jobs.find(id);
         if (job == jobs.end()) {
             problems.push_back(
@@ -823,10 +1118,34 @@ void CheckJobPages(const Checklist& list, const std::filesystem::path& jobsDir,
         }
         CheckWebAddresses(file, page->lines, problems);
         CheckTopicLinks(file, page->lines, targets, problems);
+        stats.jobLinks = CountJobLinks(file, page->lines, jobTopics, Lower(id), problems);
+        CheckJobLinkCount(file, stats.jobLinks, limits, problems);
+        CheckPageGrade(file, stats, limits, problems);
+        if (const auto more = SectionText(page->lines, Sections.back());
+            more && !more->ends_with(facts)) {
+            problems.push_back(
+                {file, 0,
+                 "\"## " + std::string(Sections.back()) + "\" should end with \"" + facts + "\""});
+        }
+        report.jobPages.push_back(std::move(stats));
+    }
+    if (!report.jobPages.empty()) {
+        double sum = 0;
+        for (const auto& p : report.jobPages) {
+            sum += p.grade;
+        }
+        const double mean = sum / static_cast<double>(report.jobPages.size());
+        if (mean > limits.maxMeanPageGrade) {
+            problems.push_back({jobsDir.string(), 0,
+                                "the job pages' mean reading grade is " + FormatDecimal(mean) +
+                                    ", at most " + FormatLimit(limits.maxMeanPageGrade)});
+        }
     }
 
     // The contents page and one page a group, before the job pages.
     const auto frontDir = jobsDir / "front";
+    // A group page reads like a job page and links a few of the jobs; the contents page says
+    // where and when the facts hold.
     const auto checkFront = [&](const std::filesystem::path& path, const std::string& title,
                                 const std::string& missing) {
         const auto file = path.string();
@@ -838,10 +1157,25 @@ void CheckJobPages(const Checklist& list, const std::filesystem::path& jobsDir,
         if (!page) {
             return;
         }
-        report.frontPages.push_back({path.stem().string(), path, CountMarkdownWords(page->text)});
+        auto stats = MeasuredPage(path, page->text);
         CheckTitleLine(file, *page, title, problems);
         CheckWebAddresses(file, page->lines, problems);
         CheckTopicLinks(file, page->lines, targets, problems);
+        stats.jobLinks = CountJobLinks(file, page->lines, jobTopics, "", problems);
+        if (title.empty()) {
+            for (const auto& needed : {limits.factsCountry, limits.factsReviewed}) {
+                if (page->text.find(needed) == std::string::npos) {
+                    problems.push_back({file, 0,
+                                        "should say that the facts describe work in " +
+                                            limits.factsCountry + " and were last reviewed in " +
+                                            limits.factsReviewed + " (no \"" + needed + "\")"});
+                }
+            }
+        } else {
+            CheckJobLinkCount(file, stats.jobLinks, limits, problems);
+            CheckPageGrade(file, stats, limits, problems);
+        }
+        report.frontPages.push_back(std::move(stats));
     };
     checkFront(frontDir / "contents.md", "", "the contents page is missing");
     std::set<std::string> groupPages;
@@ -968,6 +1302,125 @@ void CheckHelp(const std::filesystem::path& helpDir, ContentReport& report,
 
 } // namespace
 
+const std::array<SocMajorGroup, 23> SocMajorGroups = {{
+    {"11", "Management"},
+    {"13", "Business and Financial Operations"},
+    {"15", "Computer and Mathematical"},
+    {"17", "Architecture and Engineering"},
+    {"19", "Life, Physical, and Social Science"},
+    {"21", "Community and Social Service"},
+    {"23", "Legal"},
+    {"25", "Educational Instruction and Library"},
+    {"27", "Arts, Design, Entertainment, Sports, and Media"},
+    {"29", "Healthcare Practitioners and Technical"},
+    {"31", "Healthcare Support"},
+    {"33", "Protective Service"},
+    {"35", "Food Preparation and Serving Related"},
+    {"37", "Building and Grounds Cleaning and Maintenance"},
+    {"39", "Personal Care and Service"},
+    {"41", "Sales and Related"},
+    {"43", "Office and Administrative Support"},
+    {"45", "Farming, Fishing, and Forestry"},
+    {"47", "Construction and Extraction"},
+    {"49", "Installation, Maintenance, and Repair"},
+    {"51", "Production"},
+    {"53", "Transportation and Material Moving"},
+    {"55", "Military Specific"},
+}};
+
+std::string FactsSentence(const ContentLimits& limits) {
+    return "The facts on this page describe work in " + limits.factsCountry +
+           " and were last reviewed in " + limits.factsReviewed + ".";
+}
+
+Chances RandomAnswerChances(int statements) {
+    // In half points an answer is 2, 1, -2 or 0, each with chance 1/4; sum[k] is the chance
+    // of a total of k - 2n. The chances are multiples of 4^-n, held exactly while the
+    // numerators fit a double (up to 26 statements).
+    const auto n = static_cast<std::size_t>(std::max(statements, 0));
+    std::vector<double> sum(4 * n + 1, 0.0);
+    sum[2 * n] = 1.0;
+    for (std::size_t step = 0; step < n; ++step) {
+        std::vector<double> next(sum.size(), 0.0);
+        for (std::size_t k = 0; k < sum.size(); ++k) {
+            if (sum[k] == 0) {
+                continue;
+            }
+            const double quarter = sum[k] / 4;
+            next[k + 2] += quarter;
+            next[k + 1] += quarter;
+            next[k - 2] += quarter;
+            next[k] += quarter;
+        }
+        sum = std::move(next);
+    }
+    Chances c;
+    for (std::size_t k = 0; k < sum.size(); ++k) {
+        const auto half = static_cast<long>(k) - 2 * static_cast<long>(n);
+        if (half > 2) {
+            c.capitals += sum[k];
+        }
+        if (half > 1) {
+            c.listed += sum[k];
+        }
+    }
+    return c;
+}
+
+Readability MeasurePage(std::string_view markdown, int* sentences) {
+    std::vector<std::string> blocks;
+    std::string current;
+    const auto flush = [&] {
+        if (!Trim(current).empty()) {
+            blocks.push_back(current);
+        }
+        current.clear();
+    };
+    bool fenced = false;
+    std::size_t start = 0;
+    while (start < markdown.size()) {
+        auto end = markdown.find('\n', start);
+        if (end == std::string_view::npos) {
+            end = markdown.size();
+        }
+        const std::string_view raw = markdown.substr(start, end - start);
+        start = end + 1;
+        if (IsFence(raw)) {
+            flush();
+            fenced = !fenced;
+            continue;
+        }
+        auto line = Trim(raw);
+        if (fenced || line.empty() || ParseHeading(raw).level > 0) {
+            flush();
+            continue;
+        }
+        while (line.starts_with('>')) {
+            line = Trim(line.substr(1));
+        }
+        if (const auto text = ListItemText(line); text != std::string_view::npos) {
+            flush();
+            line = line.substr(text);
+        }
+        current += (current.empty() ? "" : " ") + WithoutLinkTargets(std::string(line));
+    }
+    flush();
+    Readability r;
+    int count = 0;
+    for (const auto& block : blocks) {
+        for (const auto& word : SplitWords(block)) {
+            ++r.words;
+            r.syllables += CountSyllables(word);
+        }
+        count += CountSentences(block);
+    }
+    r.grade = FleschKincaidGrade(r.words, count, r.syllables);
+    if (sentences) {
+        *sentences = count;
+    }
+    return r;
+}
+
 int CountSyllables(std::string_view word) {
     int total = 0;
     std::string part;
@@ -1063,12 +1516,7 @@ int CountMarkdownWords(std::string_view markdown) {
             }
         }
         line.erase(0, i);
-        // Link targets are not read: [text](topic:id) counts as its text.
-        for (auto at = line.find("]("); at != std::string::npos; at = line.find("](", at + 1)) {
-            const auto close = line.find(')', at);
-            line.erase(at + 1, close == std::string::npos ? std::string::npos : close - at);
-        }
-        words += static_cast<int>(SplitWords(line).size());
+        words += static_cast<int>(SplitWords(WithoutLinkTargets(line)).size());
     }
     return words;
 }

@@ -4,6 +4,7 @@
 
 #include "ChecklistCompiler.h"
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -15,19 +16,56 @@ namespace tessaline::tool {
 // The numbers the content has to meet. The minimums can be lowered so that a small tree
 // (a test's) can pass; the defaults are the shipped content's.
 struct ContentLimits {
-    int minGroups = 12;
-    int maxGroups = 16;
-    int minJobs = 180;
-    int minStatements = 240;
-    int minGroupStatements = 12;
-    int minGroupJobs = 1;
-    int minLinks = 1;
-    int maxLinks = 8;
-    int minJobStatements = 3; // the upper bound, 20, is the data file's and CheckChecklist's
-    double maxMeanGrade = 8.0;
-    int minPageWords = 250;
+    int minGroups = 16;
+    int maxGroups = 20;
+    int minJobs = 320;
+    int minStatements = 340;
+    int maxStatements = 420;
+    int minGroupStatements = 10;
+    int minGroupJobs = 10;
+    // A group's share of the statements (by first job) over its share of the jobs, and the
+    // other way round, is at most this.
+    double maxGroupShareFactor = 1.25;
+    int minLinks = 2;
+    int maxLinks = 10;
+    double maxMeanLinks = 6.0;
+    int minJobStatements = 6;
+    int maxJobStatements = 8; // the data file allows 20
+    int maxStatementChars = 46;
+    double maxMeanGrade = 5.0;
+    // Random answers: the largest chance a job has of capitals (or of being listed) over the
+    // smallest.
+    double maxChanceRatio = 1.2;
+    int minSocJobs = 5; // jobs in each major occupation group; 0: no group is required
+    int minPageWords = 350;
     int maxPageWords = 600;
+    int minPageJobLinks = 2;
+    int maxPageJobLinks = 5;
+    double maxMeanPageGrade = 8.0;
+    double maxPageGrade = 10.0;
+    // Which country the facts describe and when they were last reviewed.
+    std::string factsCountry = "the United States";
+    std::string factsReviewed = "December 2026";
 };
+
+// The sentence that ends every job page's "More Information".
+std::string FactsSentence(const ContentLimits& limits);
+
+// The two-digit major groups of the US Standard Occupational Classification, with their names.
+struct SocMajorGroup {
+    std::string_view code;
+    std::string_view name;
+};
+extern const std::array<SocMajorGroup, 23> SocMajorGroups;
+
+// A job's chances with random answers, drawn evenly from Like (1), Unsure (0.5), Dislike (-1)
+// and no answer (0) on each of its statements: a score above 1 shows it in capitals, above 0.5
+// lists it. Exact, from the distribution of the sum.
+struct Chances {
+    double capitals = 0;
+    double listed = 0;
+};
+Chances RandomAnswerChances(int statements);
 
 // Syllables of one English word as written (letters, apostrophes, hyphens, digits): vowel
 // groups, less the silent ones (final e, -ed, -es), with the common splits (radio, being).
@@ -68,24 +106,36 @@ struct GroupStats {
 struct JobStats {
     std::string topic;
     std::string title;
+    std::string soc;
     int statements = 0; // statements that link it
+    Chances chances;
 };
 
 struct PageStats {
     std::string id;
     std::filesystem::path file;
     int words = 0;
+    int sentences = 0; // of the prose: headings left out
+    int proseWords = 0;
+    int syllables = 0;
+    double grade = 0;
+    int jobLinks = 0; // distinct jobs it links to, itself not counted
 };
+
+// Flesch-Kincaid over a Markdown page's prose: paragraphs and list items, without headings or
+// link targets. A sentence ends at . ! or ? before a space and a capital, or at a block's end.
+Readability MeasurePage(std::string_view markdown, int* sentences = nullptr);
 
 struct ContentReport {
     std::filesystem::path dir;
     ContentLimits limits;
-    std::vector<GroupStats> groups;         // groups.tsv order
-    std::vector<JobStats> jobs;             // jobs.tsv order
-    std::vector<StatementStats> statements; // activities.tsv order
-    std::vector<PageStats> jobPages;        // jobs/*.md by name
-    std::vector<PageStats> frontPages;      // jobs/front/*.md: contents and groups
-    std::vector<PageStats> helpTopics;      // help/*.md by name, notes left out
+    std::vector<GroupStats> groups;                   // groups.tsv order
+    std::vector<std::pair<std::string, int>> socJobs; // major group code -> jobs, by code
+    std::vector<JobStats> jobs;                       // jobs.tsv order
+    std::vector<StatementStats> statements;           // activities.tsv order
+    std::vector<PageStats> jobPages;                  // jobs/*.md by name
+    std::vector<PageStats> frontPages;                // jobs/front/*.md: contents and groups
+    std::vector<PageStats> helpTopics;                // help/*.md by name, notes left out
 };
 
 // Checks the tree under dir (checklist/, jobs/, help/) and appends every broken rule.

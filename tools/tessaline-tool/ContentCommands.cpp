@@ -22,7 +22,7 @@ using nlohmann::json;
 
 constexpr const char* Usage =
     "tessaline-tool check-content DIR [--json] [--min-groups N] [--min-jobs N] "
-    "[--min-statements N] [--min-group-statements N]";
+    "[--min-statements N] [--min-group-statements N] [--min-group-jobs N] [--min-soc-jobs N]";
 
 struct ContentArgs {
     std::filesystem::path dir;
@@ -47,6 +47,8 @@ std::optional<ContentArgs> ParseContentArgs(const Args& args) {
         {"--min-jobs", &ContentLimits::minJobs},
         {"--min-statements", &ContentLimits::minStatements},
         {"--min-group-statements", &ContentLimits::minGroupStatements},
+        {"--min-group-jobs", &ContentLimits::minGroupJobs},
+        {"--min-soc-jobs", &ContentLimits::minSocJobs},
     };
     std::set<std::string> valueOptions;
     for (const auto& option : counts) {
@@ -94,6 +96,55 @@ template <typename Items, typename Value> Spread SpreadOf(const Items& items, Va
     return s;
 }
 
+// The spread of one chance over the jobs.
+struct Fairness {
+    double min = 0;
+    double max = 0;
+    double ratio = 0; // max over min; 0 when there are no jobs or min is 0
+    std::string lowest;
+    std::string highest;
+};
+
+Fairness FairnessOf(const std::vector<JobStats>& jobs, double Chances::*figure) {
+    Fairness f;
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        const double p = jobs[i].chances.*figure;
+        if (i == 0 || p < f.min) {
+            f.min = p;
+            f.lowest = jobs[i].topic;
+        }
+        if (i == 0 || p > f.max) {
+            f.max = p;
+            f.highest = jobs[i].topic;
+        }
+    }
+    f.ratio = f.min > 0 ? f.max / f.min : 0;
+    return f;
+}
+
+struct Grades {
+    double mean = 0;
+    double max = 0;
+    std::string hardest;
+};
+
+Grades GradesOf(const std::vector<PageStats>& pages, bool groupPagesOnly) {
+    Grades g;
+    int n = 0;
+    for (const auto& p : pages) {
+        if (groupPagesOnly && !p.id.starts_with("group-")) {
+            continue;
+        }
+        g.mean += p.grade;
+        if (n++ == 0 || p.grade > g.max) {
+            g.max = p.grade;
+            g.hardest = p.id;
+        }
+    }
+    g.mean = n > 0 ? g.mean / n : 0;
+    return g;
+}
+
 // The numbers both reports show, worked out once.
 struct Summary {
     Spread links;
@@ -106,6 +157,11 @@ struct Summary {
     Spread pageWords;
     std::vector<const PageStats*> pagesOutside;
     Spread helpWords;
+    Fairness capitals;
+    Fairness listed;
+    std::map<int, Chances> chancesByLinks; // the figures for each number of links in use
+    Grades jobPageGrades;
+    Grades frontPageGrades;
 };
 
 Summary Summarize(const ContentReport& r) {
@@ -143,6 +199,13 @@ Summary Summarize(const ContentReport& r) {
         }
     }
     s.helpWords = SpreadOf(r.helpTopics, [](const PageStats& p) { return p.words; });
+    s.capitals = FairnessOf(r.jobs, &Chances::capitals);
+    s.listed = FairnessOf(r.jobs, &Chances::listed);
+    for (const auto& j : r.jobs) {
+        s.chancesByLinks.emplace(j.statements, j.chances);
+    }
+    s.jobPageGrades = GradesOf(r.jobPages, false);
+    s.frontPageGrades = GradesOf(r.frontPages, true);
     return s;
 }
 
@@ -205,10 +268,36 @@ void PrintText(const ContentReport& r, const Summary& s, std::size_t problemCoun
 
     out << "\nStatements per job: min " << s.jobStatements.min << ", mean "
         << Fixed(s.jobStatements.mean, 2) << ", max " << s.jobStatements.max << " (at least "
-        << r.limits.minJobStatements << ", at most 20)\n";
+        << r.limits.minJobStatements << ", at most " << r.limits.maxJobStatements << ")\n";
     if (!r.jobs.empty()) {
         out << "  fewest (" << s.jobStatements.min << "): " << NameList(s.fewestJobs) << '\n';
         out << "  most (" << s.jobStatements.max << "): " << NameList(s.mostJobs) << '\n';
+    }
+
+    out << "\nChances with random answers (Like, Unsure, Dislike and none alike), at most "
+        << Fixed(r.limits.maxChanceRatio, 2) << " times apart\n";
+    out << "  capitals: " << Fixed(s.capitals.min, 3) << " (" << s.capitals.lowest << ") to "
+        << Fixed(s.capitals.max, 3) << " (" << s.capitals.highest << "), ratio "
+        << Fixed(s.capitals.ratio, 3) << '\n';
+    out << "  listed:   " << Fixed(s.listed.min, 3) << " (" << s.listed.lowest << ") to "
+        << Fixed(s.listed.max, 3) << " (" << s.listed.highest << "), ratio "
+        << Fixed(s.listed.ratio, 3) << '\n';
+    out << "  statements  jobs  capitals  listed\n";
+    for (const auto& [links, chances] : s.chancesByLinks) {
+        const auto jobs = std::count_if(r.jobs.begin(), r.jobs.end(),
+                                        [&](const JobStats& j) { return j.statements == links; });
+        out << "  " << Padded(std::to_string(links), 10, true) << "  "
+            << Padded(std::to_string(jobs), 4, true) << "  "
+            << Padded(Fixed(chances.capitals, 3), 8, true) << "  "
+            << Padded(Fixed(chances.listed, 3), 6, true) << '\n';
+    }
+
+    out << "\nJobs per major occupation group (at least " << r.limits.minSocJobs << ")\n";
+    for (const auto& [code, jobs] : r.socJobs) {
+        const auto* major = std::find_if(SocMajorGroups.begin(), SocMajorGroups.end(),
+                                         [&](const SocMajorGroup& m) { return m.code == code; });
+        out << "  " << code << "  " << Padded(std::to_string(jobs), 4, true) << "  " << major->name
+            << '\n';
     }
 
     out << "\nReading grade of the statements (Flesch-Kincaid): mean " << Fixed(s.meanGrade, 2)
@@ -233,6 +322,12 @@ void PrintText(const ContentReport& r, const Summary& s, std::size_t problemCoun
         }
         out << '\n';
     }
+
+    out << "\nReading grade of the job pages: mean " << Fixed(s.jobPageGrades.mean, 2)
+        << " (at most " << r.limits.maxMeanPageGrade << "), max " << Fixed(s.jobPageGrades.max, 2)
+        << " (" << s.jobPageGrades.hardest << ", at most " << r.limits.maxPageGrade << ")\n";
+    out << "Reading grade of the group pages: mean " << Fixed(s.frontPageGrades.mean, 2) << ", max "
+        << Fixed(s.frontPageGrades.max, 2) << " (" << s.frontPageGrades.hardest << ")\n";
 
     out << "\nWords per help topic: min " << s.helpWords.min << ", mean "
         << Fixed(s.helpWords.mean, 1) << ", max " << s.helpWords.max << '\n';
@@ -261,6 +356,23 @@ json PagesJson(const std::vector<PageStats>& pages) {
     return out;
 }
 
+json PageGradesJson(const std::vector<PageStats>& pages) {
+    json out = json::object();
+    for (const auto& p : pages) {
+        out[p.id] = {{"grade", p.grade},
+                     {"words", p.proseWords},
+                     {"sentences", p.sentences},
+                     {"syllables", p.syllables},
+                     {"jobLinks", p.jobLinks}};
+    }
+    return out;
+}
+
+json FairnessJson(const Fairness& f, double limit) {
+    return {{"min", f.min},       {"max", f.max},         {"ratio", f.ratio},
+            {"lowest", f.lowest}, {"highest", f.highest}, {"limit", limit}};
+}
+
 json ReportJson(const ContentReport& r, const Summary& s, const std::vector<Problem>& problems) {
     json j;
     j["dir"] = r.dir.string();
@@ -286,6 +398,7 @@ json ReportJson(const ContentReport& r, const Summary& s, const std::vector<Prob
         j["statementsPerJob"]["jobs"][job.topic] = job.statements;
     }
     j["readingGrade"] = {{"mean", s.meanGrade}, {"limit", r.limits.maxMeanGrade}};
+    j["linksPerStatement"]["meanLimit"] = r.limits.maxMeanLinks;
     j["readingGrade"]["hardest"] = json::array();
     for (const auto* st : s.hardest) {
         j["readingGrade"]["hardest"].push_back(
@@ -301,6 +414,33 @@ json ReportJson(const ContentReport& r, const Summary& s, const std::vector<Prob
                                    {"syllables", st.reading.syllables},
                                    {"grade", st.reading.grade}});
     }
+    j["fairness"] = {{"capitals", FairnessJson(s.capitals, r.limits.maxChanceRatio)},
+                     {"listed", FairnessJson(s.listed, r.limits.maxChanceRatio)},
+                     {"jobs", json::object()}};
+    for (const auto& job : r.jobs) {
+        j["fairness"]["jobs"][job.topic] = {{"statements", job.statements},
+                                            {"capitals", job.chances.capitals},
+                                            {"listed", job.chances.listed}};
+    }
+    j["occupationGroups"] = json::array();
+    for (const auto& [code, jobs] : r.socJobs) {
+        const auto* major = std::find_if(SocMajorGroups.begin(), SocMajorGroups.end(),
+                                         [&](const SocMajorGroup& m) { return m.code == code; });
+        j["occupationGroups"].push_back(
+            {{"code", code}, {"name", std::string(major->name)}, {"jobs", jobs}});
+    }
+    j["pageGrades"] = {
+        {"jobPages",
+         {{"mean", s.jobPageGrades.mean},
+          {"max", s.jobPageGrades.max},
+          {"hardest", s.jobPageGrades.hardest},
+          {"limits", {{"mean", r.limits.maxMeanPageGrade}, {"max", r.limits.maxPageGrade}}},
+          {"pages", PageGradesJson(r.jobPages)}}},
+        {"frontPages",
+         {{"mean", s.frontPageGrades.mean},
+          {"max", s.frontPageGrades.max},
+          {"hardest", s.frontPageGrades.hardest},
+          {"pages", PageGradesJson(r.frontPages)}}}};
     j["jobPages"] = SpreadJson(s.pageWords);
     j["jobPages"]["limits"] = {r.limits.minPageWords, r.limits.maxPageWords};
     j["jobPages"]["outside"] = json::array();
