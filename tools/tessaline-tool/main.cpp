@@ -36,7 +36,7 @@ Commands:
       Search a title as the search window does: the topics holding every word of TEXT,
       best matches first, each with an excerpt.
   check-content DIR [--json] [--min-groups N] [--min-jobs N] [--min-statements N]
-                [--min-group-statements N]
+                [--min-group-statements N] [--min-group-jobs N] [--min-soc-jobs N]
       Check the content in DIR (checklist/, jobs/, help/) against the content rules and
       report the counts, links, reading grade and page lengths; every broken rule goes to
       standard error as "file:line: problem". The options lower the minimums.
