@@ -284,8 +284,9 @@ void PrintText(const ContentReport& r, const Summary& s, std::size_t problemCoun
         << Fixed(s.listed.ratio, 3) << '\n';
     out << "  statements  jobs  capitals  listed\n";
     for (const auto& [links, chances] : s.chancesByLinks) {
+        const int n = links; // a lambda cannot take a structured binding in every compiler
         const auto jobs = std::count_if(r.jobs.begin(), r.jobs.end(),
-                                        [&](const JobStats& j) { return j.statements == links; });
+                                        [n](const JobStats& j) { return j.statements == n; });
         out << "  " << Padded(std::to_string(links), 10, true) << "  "
             << Padded(std::to_string(jobs), 4, true) << "  "
             << Padded(Fixed(chances.capitals, 3), 8, true) << "  "
@@ -294,8 +295,9 @@ void PrintText(const ContentReport& r, const Summary& s, std::size_t problemCoun
 
     out << "\nJobs per major occupation group (at least " << r.limits.minSocJobs << ")\n";
     for (const auto& [code, jobs] : r.socJobs) {
+        const auto wanted = code; // a lambda cannot take a structured binding in every compiler
         const auto* major = std::find_if(SocMajorGroups.begin(), SocMajorGroups.end(),
-                                         [&](const SocMajorGroup& m) { return m.code == code; });
+                                         [&](const SocMajorGroup& m) { return m.code == wanted; });
         out << "  " << code << "  " << Padded(std::to_string(jobs), 4, true) << "  " << major->name
             << '\n';
     }
@@ -424,8 +426,9 @@ json ReportJson(const ContentReport& r, const Summary& s, const std::vector<Prob
     }
     j["occupationGroups"] = json::array();
     for (const auto& [code, jobs] : r.socJobs) {
+        const auto wanted = code; // a lambda cannot take a structured binding in every compiler
         const auto* major = std::find_if(SocMajorGroups.begin(), SocMajorGroups.end(),
-                                         [&](const SocMajorGroup& m) { return m.code == code; });
+                                         [&](const SocMajorGroup& m) { return m.code == wanted; });
         j["occupationGroups"].push_back(
             {{"code", code}, {"name", std::string(major->name)}, {"jobs", jobs}});
     }
