@@ -43,7 +43,7 @@ kit::SSCommand* MakeFaceButton(QWidget* parent, const QString& text, const QStri
     button->setText(text);
     button->setFace(ArtPath(face));
     SetTwipsGeometry(*button, left, top, 1215, 615);
-    button->setProperty(HelpContextProperty, helpContext);
+    SetHelp(*button, helpContext);
     return button;
 }
 

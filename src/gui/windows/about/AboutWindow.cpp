@@ -60,7 +60,7 @@ AboutWindow::AboutWindow(QWidget* parent) : AboutWindow(GetSystemInfo(), parent)
 AboutWindow::AboutWindow(const SystemInfo& info, QWidget* parent) : QDialog(parent) {
     setObjectName("About_Frm");
     setWindowTitle("About Tessaline");
-    setProperty(HelpContextProperty, 400);
+    SetHelp(*this, 400);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setWindowModality(Qt::WindowModal);
@@ -95,7 +95,7 @@ void AboutWindow::Build() {
     c_.Cmd_Ok->setText("OK");
     c_.Cmd_Ok->setFace(ArtPath("ok"));
     SetTwipsGeometry(*c_.Cmd_Ok, 2850, 1560, 1215, 615);
-    c_.Cmd_Ok->setProperty(HelpContextProperty, 910);
+    SetHelp(*c_.Cmd_Ok, 910);
     connect(c_.Cmd_Ok, &QAbstractButton::clicked, this, &QDialog::accept);
 
     c_.Line1 = new QFrame(c_.Panel_About);

@@ -282,7 +282,6 @@ bool MainWindow::Load() {
                            c_.Mnu_VPersonalInfo, c_.Mnu_FSaveAs, c_.Mnu_FOpen}) {
         shown->setVisible(true);
     }
-    UpdateMenus();
     c_.Pnl_OutLine->show();
     c_.Pnl_OutLine->setCaption(c_.Lbl_Questions[0]->text());
     c_.Pnl_OutLine->lower();
@@ -354,7 +353,11 @@ void MainWindow::ConnectCommands() {
     connect(c_.Mnu_FSave, &QAction::triggered, this, [this] { commands_->CmdSaveSurvey(); });
     connect(c_.Mnu_FSaveAs, &QAction::triggered, this, [this] { commands_->CmdSaveSurveyAs(); });
     connect(c_.Mnu_FPrint, &QAction::triggered, this, [this] { printing_->PrintSurvey(); });
-    connect(c_.Mnu_FPrintResults, &QAction::triggered, this, [this] { printing_->PrintResults(); });
+    connect(c_.Mnu_FPrintResults, &QAction::triggered, this, [this] {
+        printing_->PrintResults();
+        // Reached with nothing to print only by mistake: the items follow the survey again.
+        UpdateMenus();
+    });
     connect(c_.Mnu_FPrintSetup, &QAction::triggered, this, [this] { printing_->PrinterSetup(); });
     connect(c_.Mnu_FExit, &QAction::triggered, this, [this] { close(); });
     connect(c_.Mnu_VPersonalInfo, &QAction::triggered, this, [this] { ShowPersonalInfo(); });

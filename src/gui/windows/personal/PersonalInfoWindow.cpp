@@ -79,7 +79,7 @@ void PersonalInfoWindow::Build() {
     c_.Txt_NameAndAddress->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     c_.Txt_NameAndAddress->setTabChangesFocus(true);
     c_.Txt_NameAndAddress->setAccessibleName("Name and Address");
-    c_.Txt_NameAndAddress->setProperty(HelpContextProperty, 500);
+    SetHelp(*c_.Txt_NameAndAddress, 500);
     c_.Label1->setBuddy(c_.Txt_NameAndAddress);
 
     c_.Label2 = new QLabel("Other Information", c_.Panel3D1);
@@ -91,7 +91,7 @@ void PersonalInfoWindow::Build() {
         SetTwipsGeometry(*line, 240, tops[i], 5535, 375);
         line->setMaxLength(OtherInformationLimit);
         line->setAccessibleName(QString("Other Information, line %1").arg(i + 1));
-        line->setProperty(HelpContextProperty, 510);
+        SetHelp(*line, 510);
         c_.Txt_OtherInformation[i] = line;
     }
     c_.Label2->setBuddy(c_.Txt_OtherInformation[0]);
@@ -100,14 +100,14 @@ void PersonalInfoWindow::Build() {
     c_.Cmd_Close->setText("&Close");
     c_.Cmd_Close->setFace(ArtPath("close"));
     SetTwipsGeometry(*c_.Cmd_Close, 4560, 600, 1215, 615);
-    c_.Cmd_Close->setProperty(HelpContextProperty, 520);
+    SetHelp(*c_.Cmd_Close, 520);
     connect(c_.Cmd_Close, &QAbstractButton::clicked, this, [this] { CloseAndKeep(); });
 
     c_.Cmd_Instructions = new kit::SSCommand(c_.Panel3D1);
     c_.Cmd_Instructions->setText("&Help");
     c_.Cmd_Instructions->setFace(ArtPath("help"));
     SetTwipsGeometry(*c_.Cmd_Instructions, 4560, 1440, 1215, 615);
-    c_.Cmd_Instructions->setProperty(HelpContextProperty, 540);
+    SetHelp(*c_.Cmd_Instructions, 540);
     connect(c_.Cmd_Instructions, &QAbstractButton::clicked, this,
             [this] { help_.ShowHelpTopic(540); });
 

@@ -41,8 +41,6 @@ void PrintCommands::PrintResults() {
     if (!survey_.HasResults()) {
         services_.messages.ShowMessage(
             NoResultsToPrintText, MessageStyle{MessageButtons::Ok, MessageIcon::Exclamation}, "");
-        // The result items, reachable only by mistake, follow the survey again.
-        survey_.ResultsChanged();
         return;
     }
     Print(PrintWhat::Results);

@@ -39,7 +39,7 @@ PrintingWindow::PrintingWindow(PrintModel& printer, Printout printout, QWidget* 
     c_.Cmd_Cancel->setText("Cancel");
     c_.Cmd_Cancel->setFace(ArtPath("cancel"));
     SetTwipsGeometry(*c_.Cmd_Cancel, 1440, 1185, 1215, 615);
-    c_.Cmd_Cancel->setProperty(HelpContextProperty, 50);
+    SetHelp(*c_.Cmd_Cancel, 50);
     connect(c_.Cmd_Cancel, &QAbstractButton::clicked, this, [this] { CancelPrinting(); });
 
     FitFormToControl(*this, *c_.Panel3D1);

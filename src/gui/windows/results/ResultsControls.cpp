@@ -43,7 +43,7 @@ void ResultsControls::Build(QDialog& window) {
     Lst_Results->setUniformItemSizes(true);
     Lst_Results->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     Lst_Results->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Lst_Results->setProperty(HelpContextProperty, 400);
+    SetHelp(*Lst_Results, 400);
     Lst_Results->setAccessibleName("Job titles");
 
     Cmd_Close = MakeFaceButton(Panel3D1, "&Close", "close", 3060, 3840, 420);

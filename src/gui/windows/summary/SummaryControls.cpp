@@ -34,20 +34,20 @@ void SummaryControls::Build(QDialog& window) {
 
     Pnl_Controls = new kit::SSPanel(Pnl_Main);
     SetTwipsGeometry(*Pnl_Controls, 360, 930, 6855, 3615);
-    Pnl_Controls->setProperty(HelpContextProperty, 300);
+    SetHelp(*Pnl_Controls, 300);
 
     Pnl_Highlight = new kit::SSPanel(Pnl_Controls);
     Pnl_Highlight->setBevelOuter(kit::SSPanel::Bevel::None);
     SetFill(*Pnl_Highlight, QColor(0, 0, 128));
     SetTwipsGeometry(*Pnl_Highlight, 5970, 50, 255, 255);
-    Pnl_Highlight->setProperty(HelpContextProperty, 300);
+    SetHelp(*Pnl_Highlight, 300);
 
     Vsc_Scroll = new QScrollBar(Qt::Vertical, Pnl_Controls);
     SetTwipsGeometry(*Vsc_Scroll, 6600, 0, 255, 3615);
     Vsc_Scroll->setPageStep(5);
     Vsc_Scroll->setFocusPolicy(Qt::NoFocus);
     Vsc_Scroll->setAccessibleName("Summary lines");
-    Vsc_Scroll->setProperty(HelpContextProperty, 300);
+    SetHelp(*Vsc_Scroll, 300);
 
     Label1 = new QLabel(IntroText, Pnl_Main);
     SetTwipsGeometry(*Label1, 360, 360, 6675, 510);
@@ -87,7 +87,7 @@ void SummaryControls::AddRowControls() {
 
     auto* outline = new kit::SSPanel(Pnl_Controls);
     SetControlName(*outline, "Pnl_OutLine", row);
-    outline->setProperty(HelpContextProperty, 300);
+    SetHelp(*outline, 300);
     SetFill(*outline, QColor(232, 232, 232));
     place(first ? nullptr : Pnl_OutLine[0], *outline, 120, 30, 6375, 295);
     Pnl_OutLine.push_back(outline);
@@ -98,13 +98,13 @@ void SummaryControls::AddRowControls() {
     // The row's frame shows through behind the text.
     SetFill(*question, Qt::transparent);
     question->setCaptionAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    question->setProperty(HelpContextProperty, 300);
+    SetHelp(*question, 300);
     place(first ? nullptr : Pnl_Questions[0], *question, 240, 90, 5655, 225);
     Pnl_Questions.push_back(question);
 
     auto* check = new kit::SSCheck(Pnl_Controls);
     SetControlName(*check, "Chk_Like", row);
-    check->setProperty(HelpContextProperty, 300);
+    SetHelp(*check, 300);
     place(first ? nullptr : Chk_Like[0], *check, 6000, 80, 200, 195);
     Chk_Like.push_back(check);
 
