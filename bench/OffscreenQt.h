@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The benchmarks' windows run on the offscreen platform with a fixed screen, and the platform's
 // note about size hints, said for every window shown, is kept out of the figures.

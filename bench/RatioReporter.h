@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The usual console table, then each measured benchmark as a multiple of its floor from the
 // same run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading the data file at the format's limit (32,767 statements of 20 links), against the floor
 // of one read of the same bytes into memory. Run: bench_data; the ratio is printed at the end.
 

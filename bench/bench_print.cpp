@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The survey form of the shipped data set, with results, printed into a PDF file by the
 // program's printing code, against the same text runs drawn with a bare QPainter on a PDF
 // printer: what the layout, the measuring and the spooling cost on top of drawing.

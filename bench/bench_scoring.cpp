@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scoring a fully answered survey: the job tallies, the summary content and the result tallies
 // of five ticked lines. At the format's limit (32,767 statements of 20 links, every job reached
 // by 20 statements) against the floor of one pass summing the answers over the same links; and

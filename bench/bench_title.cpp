@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Searching the job-information title, against the floor of the bare full-text query on the same
 // database; and a jump of the viewer to a job page until the page is laid out, against setting
 // the same HTML on a bare QTextBrowser of the same size. Run: bench_title [TITLE]; the ratios

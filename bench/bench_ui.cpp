@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window against a bare Qt window: start-up to the first painted frame against a
 // maximised QMainWindow with the same menus, and one page of the grid refilled against setting
 // the same captions and boxes with their signals blocked. Each comes with and without the paint

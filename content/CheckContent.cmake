@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The content rules (counts, links, reading grade, page shapes and lengths, help contexts): the
 # build stops on a broken rule, and the report shows in the build log whenever the content changes.
 file(GLOB_RECURSE content_check_sources CONFIGURE_DEPENDS

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The help and job-information titles, compiled by the title compiler (see
 # tools/tessaline-tool/TitleCompiler.h) and placed beside the program. The build fails on any
 # problem in the sources: a broken link, a missing page, a job page without its seven sections.

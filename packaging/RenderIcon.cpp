@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the program icon into the PNG sizes a desktop's icon theme looks for, at build time, so
 // the install needs no converter beyond the Qt SVG library the program already uses.
 //

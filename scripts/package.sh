@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package: installs what is missing, builds, and runs CPack into
 # build/package/ (or $TESSALINE_BUILD_DIR/package/).
 set -euo pipefail

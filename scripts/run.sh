@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up what is missing, builds, and starts Tessaline (on a virtual display when there is none).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the README's screenshots from the real program: builds it, starts it on a virtual display
 # of its own (tests/e2e/xsession.sh), answers part of the checklist with the keyboard and photographs
 # each main window into docs/*.png.

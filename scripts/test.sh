@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up what is missing, checks the C++ layout with clang-format, builds, and runs every test;
 # then builds everything once more with AddressSanitizer and UndefinedBehaviorSanitizer (clang,
 # with the fuzz targets) and runs every test again, windows and end-to-end runs included.

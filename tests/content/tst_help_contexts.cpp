@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every help context number a window, control or menu item carries opens a topic of the shipped
 // help title, so F1 never lands on "topic missing".
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/data/DataFile.h"
 #include "fixtures/DataImage.h"
 #include "fixtures/Fixtures.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the built program on a virtual X display with a session bus and the accessibility bus of
 # its own, and reads it as a screen reader does (accessibility.py): the grid's boxes named by
 # column and statement, the menus with their states, the buttons by name, and a box ticked

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the built program on a virtual X display of its own, under a small window manager, and
 # drives it with the keyboard as a person would: start, a second copy, an answer, Exit with the
 # save question answered Cancel and then No.

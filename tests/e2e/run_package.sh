@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from a configured and built tree, checks what it holds, unpacks it
 # into a scratch root with dpkg -x and starts the unpacked program on a virtual X display: the
 # main window must come up alone (no error box) and help must open, so the program found the

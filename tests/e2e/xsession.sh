@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A virtual X display of its own with a small window manager, for the scripts that start the real
 # program: the end-to-end tests and the screenshots. Source it, then call start_session.
 # shellcheck shell=bash

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Scoring done the plain way, every lookup a search from the start of the table, as a yardstick
 // for the indexed scoring in tests and in the benchmark. No capacities: callers stay within them.

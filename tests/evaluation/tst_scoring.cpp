@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Job scoring: tallies, the summary content, the result tallies and the listing rule, on
 // checklists written as short strings, against capacity errors, and against a plain
 // implementation on random surveys.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data-file readers on arbitrary bytes: the header and activity table, every job text the
 // activities refer to, and the job-group table with each group's jobs.
 

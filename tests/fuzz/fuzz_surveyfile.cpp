@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The survey reader on arbitrary bytes; whatever it reads must write back to the same prefix.
 
 #include "core/data/SurveyFile.h"

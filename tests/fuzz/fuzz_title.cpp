@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The title reader on arbitrary bytes: open, read every topic, its sections and contexts, and
 // search. SQLite reads from a file, so each input goes to a temporary file first.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the fuzz entry point once per file named on the command line.
 
 #include <cstdint>

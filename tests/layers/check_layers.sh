@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The layers of src/: core/ is standard C++ (with SQLite and POSIX) and never includes Qt or
 # gui/; the tool reaches gui/ only for its print command; and no folder includes a folder that
 # includes it back, directly or round a longer loop.

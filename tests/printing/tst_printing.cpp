@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printing window on a real window, the print commands on the main window, and printouts
 // as PDF files read back with poppler's pdftotext: the words, where they stand on the page and
 // how many pages there are, on A4 and Letter.

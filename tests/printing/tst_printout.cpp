@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The survey form and the results printout on a recording printer: where each text lands, in
 // which font and on which page, the page breaks and the progress, the retry protocol and an
 // aborted job. The recording printer's characters are half an em wide and its lines 1.15 em

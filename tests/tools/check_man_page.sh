@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The manual page keeps up with the tool: every command and option of `tessaline-tool help` has
 # its entry with an example, and man formats the page without a warning.
 #

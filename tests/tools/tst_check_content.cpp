@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tessaline-tool check-content on small content trees: a valid one, each rule broken by a small
 // edit of it, the syllable counter and reading grade, the JSON report, and the shipped content.
 

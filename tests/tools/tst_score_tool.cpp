@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tessaline-tool score run as a person would run it: a data file and a survey in, the job scores,
 // summary lines and listed titles out, and clear refusals of surveys and picks that do not fit.
 

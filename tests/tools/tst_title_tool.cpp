@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The title commands of tessaline-tool on small source trees written here, and on the shipped
 // content: what build-title refuses, and what dump-title and search-title read back.
 

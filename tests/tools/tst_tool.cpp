@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tessaline-tool run as a person would run it: files in, JSON or messages out, exit codes.
 
 #include "fixtures/Fixtures.h"

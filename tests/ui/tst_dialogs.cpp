@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/services/Help.h"
 #include "core/services/SystemInfo.h"
 #include "core/survey/Survey.h"

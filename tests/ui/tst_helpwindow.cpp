@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "fixtures/Fixtures.h"
 #include "gui/services/HelpService.h"
 #include "gui/windows/help/HelpWindow.h"

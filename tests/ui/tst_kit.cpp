@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/kit/Art.h"
 #include "gui/kit/SSCheck.h"
 #include "gui/kit/SSCommand.h"

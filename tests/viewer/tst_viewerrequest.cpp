@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/viewer/ViewerNavigation.h"
 #include "core/viewer/ViewerNotes.h"
 #include "core/viewer/ViewerRequest.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The checklist sources (groups.tsv, jobs.tsv, activities.tsv) and their compilation into the
 // data file that the program reads.

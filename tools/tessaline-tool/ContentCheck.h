@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The content rules for the shipped checklist, job pages and help topics: counts, links, the
 // reading grade of the statements, the shape and length of every page, and the help contexts.

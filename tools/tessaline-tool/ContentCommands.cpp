@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // check-content: the content rules, with a report of the numbers behind them.
 
 #include "Args.h"

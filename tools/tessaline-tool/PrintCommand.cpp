@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // print: a survey printed into a PDF file by the program's own printing code, as the survey form
 // (with the results when lines are picked) or the results alone.
 

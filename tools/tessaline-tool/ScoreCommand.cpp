@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // score: a survey evaluated against a data file as the program does it, for a counsellor or a
 // script: the job scores, the summary lines and, for the lines picked, the job titles.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A survey loaded and scored as the program does it, shared by the commands that report on it
 // and print it.

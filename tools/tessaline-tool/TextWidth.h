@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Approximate printed width of a statement in the survey form's body font (Arial 11 point),
 // from the font's published advance widths, so content can be checked before it is printed.

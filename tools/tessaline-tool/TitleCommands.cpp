@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // build-title, dump-title and search-title: the help and job-information titles.
 
 #include "Args.h"

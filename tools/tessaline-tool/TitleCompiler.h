@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Compiles Markdown topics into titles: the help (content/help) and the job information
 // (content/jobs with the checklist's groups.tsv and jobs.tsv).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tessaline-tool: the command-line companion that builds and checks content and reads and writes
 // the program's files.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Stored text is Windows-1252; the program works in UTF-8. Text that Windows-1252 cannot hold is
 // stored as the UTF-8 marker EF BB BF followed by UTF-8, so nothing a person types is lost.

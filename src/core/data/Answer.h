@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An answer and its three spellings: the value the scoring sums, the code a survey file stores
 // and the grid column it is shown in. Every conversion lives here.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whole-file saves that never leave half a file: the new bytes go to a temporary beside the
 // target, reach the disk, and only then take the target's name. Every step goes through a

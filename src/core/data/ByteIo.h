@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Raw little-endian reading and writing for the stored formats, and the file handles behind them.
 // Every failure is an error code; nothing here throws or reads past the data.

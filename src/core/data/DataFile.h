@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading "Wendlar.DAT": the header and activity table at start-up, job texts and the job-group
 // table on demand. Each call opens and closes the file; a failure is an error code, and the

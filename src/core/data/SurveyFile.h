@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The ".ITC" survey file: an answer count, one answer code per activity, and the four strings of
 // the personal details. Saving never shortens the file (the old tail stays), is crash-safe, and

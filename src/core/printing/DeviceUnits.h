@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Twips on a printer: the page layouts are worked out in twips and drawn in the device's own
 // units, through the device's logical resolution.

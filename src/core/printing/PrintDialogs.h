@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Choosing the printer goes through this interface: the window layer asks the system and shows
 // the standard print dialog; tests script the choice.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The printer as the printouts see it: one current font, a current position in twips from the
 // top-left corner of the printable area, text printed with or without ending the line, lines,

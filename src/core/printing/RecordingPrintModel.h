@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A printer that keeps everything that reaches it, with metrics simple enough to work out by
 // hand: every character is half an em wide and a line is 1.15 em high. The page is Letter with

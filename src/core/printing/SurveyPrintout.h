@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The printed survey form (personal details, every statement with its marks, page headings and
 // footers) and the printed results. Both run on the printing model, so the same code prints on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One evaluation of a survey: the job tallies and the summary lines they offer, the jobs of the
 // ticked favourites, and the result rows listed from them. Every table is as long as what it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The arithmetic of the checklist: the answers summed per job, the activities offered for the
 // five favourites, the jobs of the ticked favourites, and the rule by which a job is listed and

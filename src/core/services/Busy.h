@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The nesting busy pointer: nested busy sections keep the hourglass until the outermost ends.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's error codes, the message table behind ReportError, and the retry protocol that
 // every fallible step runs through.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The standard Open and Save As dialogs behind an interface: the window layer shows the real
 // ones and tests script the person's choice.

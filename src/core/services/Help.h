@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The help routines every window calls: the help title's topics by context number, its
 // contents, and closing the help window. The window layer puts the real help window behind it;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Everything that asks the person something goes through this interface; the window layer puts
 // a real message box behind it and tests script the answers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The files the program has open at this moment, so that a fatal error can close every one of
 // them (and remove a half-written temporary) before the program ends.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // File-name helpers. Both "\" and "/" separate folders; a path keeps the separator it already uses.
 

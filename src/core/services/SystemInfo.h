@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the About window reports about the system the program runs on, and the three lines it shows.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The survey a person is filling in: the answers on the loaded statements, the personal
 // details, the file it was opened from or saved to, whether it changed since, and the results

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sections of every job page, in their order, with the anchor each heading carries. The
 // title compiler writes them; the job-information window's section buttons jump to them.

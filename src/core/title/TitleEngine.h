@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Hypertext titles ("Wendlar.Hlp", "Varnelo.mvb"): read-only SQLite databases holding numbered
 // topics of HTML, help context numbers, and a full-text index. TitleEngine reads them;

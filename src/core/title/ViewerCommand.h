@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command texts of the job-information viewer: "JumpID(`Varnelo.mvb', `baker')",
 // "PositionTopic("Main", 0, 33, 800, 420,1, 0)", "Back()", ... Parsed with a real grammar so a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where a viewer has been: the topic shown, the way back, and the recent topics for History.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a person keeps with a title across runs: one note per topic and named bookmarks. Topic
 // ids are kept in lower case, as the title matches them with case ignored. The text form is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A viewer command text taken apart into what the viewer is asked to do. The remote control's
 // texts are the only ones the viewer needs to understand; anything else is refused whole.

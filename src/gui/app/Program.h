@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The running program: its survey, its services and its main window, started in the order the
 // program starts in. Main runs one; the start-up benchmark and tests build their own.

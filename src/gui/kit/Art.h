@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The artwork built into the program: the button faces and the program icon, as SVG.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small pieces every window builds with: picture buttons, colours, copies of a row's controls,
 // and paging a list by its scroll bar.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A 3-D check box: a sunken white square with a tick, usable with or without a caption. Its
 // value is isChecked(); every change of the value, by the person or by code, emits toggled().

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A 3-D push button whose face is a picture: an SVG drawn crisp at any size and pixel ratio
 // (icon left, word right, on the button grey). Without a picture it shows its text caption.

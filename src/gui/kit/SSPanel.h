@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A bevelled 3-D panel: a container that may show a caption, and with a flood percentage it
 // doubles as a progress bar.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A one-line label for the grid's statements: a statement too long for its place ends in an
 // ellipsis instead of being cut off, and its layout is kept until the text or width changes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The look of the whole program: the Fusion style with a light-grey palette, the look of a grey
 // three-dimensional dialog, and the font every window uses.

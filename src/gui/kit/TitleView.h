@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the help window and the job-information viewer share to show a title: the look of a
 // topic, the found topics with their excerpts, and the printer a topic goes to.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Window layouts are worked out in twips (1/1440 inch) and drawn in Qt logical pixels:
 // 15 twips a pixel at 96 logical dpi. Qt scales logical pixels on high-dpi screens.

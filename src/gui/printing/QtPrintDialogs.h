@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The system's printers and the standard print dialog, and the QPrinter a choice stands for.
 

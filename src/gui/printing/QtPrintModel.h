@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The printing model on a QPrinter. The pages are spooled as they are produced and drawn on the
 // printer when the document ends, so an aborted document never reaches the printer and a

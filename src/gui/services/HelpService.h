@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Help on the help title: the help window, opened on first use, and the help key (F1) for every
 // window. A control or menu item names its topic with the property "helpContext" (an integer);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The real message boxes: a style becomes its icon, buttons and default button; Escape answers
 // Cancel, or No where there is no Cancel; the normal pointer shows while a box is up.

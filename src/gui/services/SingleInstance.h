@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Lets one copy of the program run per user: a later copy hands over to the running one and ends.
 

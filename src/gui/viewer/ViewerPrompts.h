@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Everything the viewer asks the person: which recent topic, a note's text, a bookmark's name,
 // another title, a printer, and what went wrong. The Qt dialogs stand behind it in the program;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The job-information viewer runtime: titles opened by handle for queries, and viewer windows
 // by handle that carry out the command texts. A viewer tells when it shows another topic

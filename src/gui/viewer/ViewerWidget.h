@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A viewer's window: its own button bar, a note line, the search pane and the topic. The
 // runtime fills it and reacts to its buttons; the caption names the topic shown.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The About window: the program's name and icon, and the running system's version, available
 // memory and resources, read afresh each time it opens.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/windows/help/HelpWindow.h"
 
 #include "gui/kit/Art.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The help window: a non-modal window over the help title, with Contents, Search, Back and
 // Print. Dialogs are window-modal, so this window stays usable while one is open.

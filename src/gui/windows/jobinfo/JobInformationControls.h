@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The job-information window's controls under the names of its form, RemoteCtrl_FRM: a button
 // bar with the navigation buttons, the Position Groups and Related Jobs lists and the section

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The job-information window (form RemoteCtrl_FRM): the link to the viewer runtime (start or
 // find the viewer, jump to the job, take the viewer's window in) and the two lists, Position

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The checklist grid: as many rows as fit the panel, refilled from the answers as the scroll bar
 // moves over the statements; three boxes a row that exclude one another; the highlight frame

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/windows/main/MainWindow.h"
 
 #include "core/data/DataFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window (form Interest_Spread_Frm): the instruction text, the column titles, the
 // checklist grid with its scroll bar, the Summary and Help buttons, and the File, View and Help

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's controls under their form names. The window owns the one instance and
 // shares it only with its grid and its survey commands, which live beside it.

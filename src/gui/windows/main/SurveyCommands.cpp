@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/windows/main/SurveyCommands.h"
 
 #include "core/data/SurveyFile.h"

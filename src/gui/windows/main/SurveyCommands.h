@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // New, Open, Save and Save As, and the question asked before unsaved answers would be lost.
 

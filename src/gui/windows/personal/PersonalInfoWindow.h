@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Personal Information window (form PersonalInfo_Frm): name and address over several lines
 // and three lines of other information, copied back to the survey by Close.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's Print Survey, Print Results and Print Setup commands, and the printer they
 // print on: the one Print Setup chose, else the system's default, else a PDF file the person

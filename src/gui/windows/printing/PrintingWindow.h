@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The printing window (form Printing_Frm): a label, a progress bar and Cancel. It shows itself
 // modally and runs the printout when it first comes on screen, taking input between the lines of

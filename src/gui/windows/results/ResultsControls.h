@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Results window's controls under the names of its form, Results_Frm, and their layout.
 

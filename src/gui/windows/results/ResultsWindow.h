@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Results window (form Results_Frm): the job titles of the five favourites, alphabetically
 // in two columns, those of particularly high interest in capitals. The result rows are listed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Summary window (form LikeBest_Frm): the activities behind well-scored jobs in a fixed set
 // of rows scrolled over the summary lines, a tick box a row for at most five favourites, and
