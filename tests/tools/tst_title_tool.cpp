@@ -394,7 +394,7 @@ void TestTitleTool::searchRanksAndIgnoresQuerySyntax_data() {
     QTest::addColumn<QStringList>("ids");
     QTest::newRow("title before text") << "printing" << QStringList{"printing", "saving"};
     QTest::newRow("every word") << "print file" << QStringList{"saving"};
-    QTest::newRow("any case") << "SAVE" << QStringList{"saving"};
+    QTest::newRow("any case and form") << "SAVE" << QStringList{"saving", "contents"};
     QTest::newRow("nothing") << "welding" << QStringList{};
     QTest::newRow("operators are words") << "saving OR printing" << QStringList{};
     QTest::newRow("quotes and stars") << "\"print* file" << QStringList{"saving"};

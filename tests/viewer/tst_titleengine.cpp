@@ -36,6 +36,19 @@ std::vector<TitleTopicSource> JobTopics() {
     };
 }
 
+// Words in several forms, for searches that must forgive the form typed.
+std::vector<TitleTopicSource> FormTopics() {
+    return {
+        MakeTopic("contents", "Contents", 0, TopicKind::Contents, "Pages about work."),
+        MakeTopic("vet", "Veterinarian", 1, TopicKind::Job,
+                  "Vets treat sick animals and keep pets well."),
+        MakeTopic("zoo", "Zookeeper", 1, TopicKind::Job, "A zookeeper feeds one animal at a time."),
+        MakeTopic("nurse", "Nurse", 2, TopicKind::Job, "Nurses care for patients in wards."),
+        MakeTopic("marks", "Bookmarks", 0, TopicKind::Help,
+                  "A bookmark keeps your place in the pages."),
+    };
+}
+
 } // namespace
 
 class TestTitleEngine : public QObject {
@@ -55,6 +68,10 @@ private slots:
     void contexts();
     void browseOrderStopsAtTheEnds();
     void searchRanksTitlesFirst();
+    void searchForgivesTheFormTyped_data();
+    void searchForgivesTheFormTyped();
+    void searchWordsAreBounded_data();
+    void searchWordsAreBounded();
     void searchTextIsNeverQuerySyntax_data();
     void searchTextIsNeverQuerySyntax();
     void damagedOrForeignFiles_data();
@@ -157,13 +174,91 @@ void TestTitleEngine::searchRanksTitlesFirst() {
     QCOMPARE(engine.Search("WÉLDERS").size(), std::size_t{1});
 }
 
+void TestTitleEngine::searchForgivesTheFormTyped_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("found");
+    QTest::addColumn<QString>("excerptWord");
+    const QStringList animals = {"vet", "zoo"};
+    QTest::newRow("singular finds the plural") << "animal" << animals << "animal";
+    QTest::newRow("plural finds the singular") << "animals" << animals << "animal";
+    QTest::newRow("plural of a title") << "nurses" << QStringList{"nurse"} << "Nurse";
+    QTest::newRow("singular of a text word") << "patient" << QStringList{"nurse"} << "patients";
+    QTest::newRow("the start of a word") << "bookmar" << QStringList{"marks"} << "bookmark";
+    QTest::newRow("a short start") << "anim" << animals << "animal";
+    QTest::newRow("capitals") << "ANIMALS" << animals << "animal";
+    QTest::newRow("a word said twice") << "animal Animals animal" << animals << "animal";
+    QTest::newRow("every word must occur") << "feeds animals" << QStringList{"zoo"} << "feeds";
+    QTest::newRow("only the last word is a start") << "vete treat" << QStringList{} << "";
+    QTest::newRow("the last word is a start") << "treat vete" << QStringList{"vet"} << "treat";
+    QTest::newRow("a star typed") << "anim*" << animals << "animal";
+    QTest::newRow("an operator is a word") << "animal OR nurse" << QStringList{} << "";
+    QTest::newRow("an open quote") << "\"nurse" << QStringList{"nurse"} << "Nurse";
+    QTest::newRow("a column name") << "title:nurse" << QStringList{} << "";
+    QTest::newRow("punctuation only") << "*:()\"^-" << QStringList{} << "";
+}
+
+void TestTitleEngine::searchForgivesTheFormTyped() {
+    QFETCH(QString, text);
+    QFETCH(QStringList, found);
+    QFETCH(QString, excerptWord);
+    const auto forms = tmp->filePath("forms.mvb").toStdString();
+    QCOMPARE(WriteTitle(forms, TitleKind::Jobs, "Forms", FormTopics()), Err::None);
+    TitleEngine t;
+    QCOMPARE(t.Open(forms), Err::None);
+    const auto hits = t.Search(text.toStdString());
+    QStringList ids;
+    for (const auto& h : hits) {
+        ids << QString::fromStdString(h.Id);
+    }
+    ids.sort();
+    QCOMPARE(ids, found);
+    // The excerpt shows the place of the word in the form the page uses.
+    for (const auto& h : hits) {
+        QVERIFY2(QString::fromStdString(h.Excerpt).contains(excerptWord), h.Excerpt.c_str());
+    }
+}
+
+void TestTitleEngine::searchWordsAreBounded_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("words");
+    QTest::newRow("plain") << "nurse care" << QStringList{"nurse", "care"};
+    QTest::newRow("duplicates, case ignored")
+        << "Nurse nurse NURSE care nurse" << QStringList{"Nurse", "care"};
+    QStringList many;
+    QString typed;
+    for (int i = 0; i < 40; ++i) {
+        many << QString("w%1").arg(i);
+        typed += QString("w%1 ").arg(i);
+    }
+    QTest::newRow("at most 32 different words") << typed << many.mid(0, 32);
+    // 254 spaces, then a word that starts inside the limit and one past it.
+    QTest::newRow("at most 256 characters")
+        << QString(254, ' ') + "nurse care" << QStringList{"nu"};
+    QTest::newRow("characters, not bytes")
+        << QString(253, QChar(0x00E9)) + " nurse" << QStringList{QString(253, QChar(0x00E9)), "nu"};
+    QTest::newRow("a thousand repeats")
+        << QString("animal ").repeated(1000) + "zebra" << QStringList{"animal", "anim"};
+    QTest::newRow("nothing to search") << "  -- ** " << QStringList{};
+}
+
+void TestTitleEngine::searchWordsAreBounded() {
+    QFETCH(QString, text);
+    QFETCH(QStringList, words);
+    QStringList got;
+    for (const auto& w : SearchWords(text.toStdString())) {
+        got << QString::fromStdString(w);
+    }
+    QCOMPARE(got, words);
+    QCOMPARE(SearchQuery(text.toStdString()).empty(), words.isEmpty());
+}
+
 void TestTitleEngine::searchTextIsNeverQuerySyntax_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("hits");
-    QTest::newRow("quote") << "\"bake" << 2;
+    QTest::newRow("quote") << "\"bread" << 1;
     QTest::newRow("column filter") << "title:welder" << 0;
     QTest::newRow("operators") << "bake OR zebra" << 0;
-    QTest::newRow("prefix star") << "bak*" << 0;
+    QTest::newRow("star inside a word") << "b*ker" << 0;
     QTest::newRow("near") << "NEAR(bake bread)" << 0;
     QTest::newRow("sql") << "'); DROP TABLE topic; --" << 0;
     QTest::newRow("brackets") << "(((" << 0;

@@ -137,19 +137,38 @@ std::optional<TopicKind> ParseTopicKind(std::string_view name) {
     return std::nullopt;
 }
 
-std::string SearchQuery(std::string_view text) {
-    // Words are runs of letters, digits and anything outside ASCII; each becomes "word".
-    std::string query;
+std::vector<std::string> SearchWords(std::string_view text) {
+    // Bounded work for any input: only the start of the text is read, and a word typed twice
+    // counts once.
+    std::size_t end = 0;
+    for (std::size_t chars = 0; end < text.size() && chars < SearchCharacterLimit; ++chars) {
+        ++end;
+        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+            ++end;
+        }
+    }
+    text = text.substr(0, end);
+    std::vector<std::string> words;
+    std::vector<std::string> folded;
     std::string word;
     auto flush = [&] {
-        if (!word.empty()) {
-            if (!query.empty()) {
-                query.push_back(' ');
-            }
-            query += '"' + word + '"';
+        if (word.empty() || words.size() >= SearchWordLimit) {
             word.clear();
+            return;
         }
+        std::string key = word;
+        for (char& c : key) {
+            if (c >= 'A' && c <= 'Z') {
+                c = static_cast<char>(c + 32);
+            }
+        }
+        if (std::find(folded.begin(), folded.end(), key) == folded.end()) {
+            folded.push_back(std::move(key));
+            words.push_back(word);
+        }
+        word.clear();
     };
+    // Words are runs of letters, digits and anything outside ASCII.
     for (const char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
         if (c >= 0x80 || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') ||
@@ -160,6 +179,23 @@ std::string SearchQuery(std::string_view text) {
         }
     }
     flush();
+    return words;
+}
+
+std::string SearchQuery(std::string_view text) {
+    // Each word becomes "word"; the last one also matches as the start of a longer word, for the
+    // person still typing it.
+    const std::vector<std::string> words = SearchWords(text);
+    std::string query;
+    for (const auto& w : words) {
+        if (!query.empty()) {
+            query.push_back(' ');
+        }
+        query += '"' + w + '"';
+    }
+    if (!query.empty()) {
+        query.push_back('*');
+    }
     return query;
 }
 
@@ -345,7 +381,7 @@ bool WordChar(char c) {
 
 // Where a word first starts in the text, case ignored (ASCII letters). Candidates are found
 // with memchr for the first letter in either case, so most of the text is skipped quickly.
-std::size_t FindWord(std::string_view text, std::string_view word) {
+std::size_t FindWord(std::string_view text, std::string_view word, bool whole = true) {
     if (word.empty() || word.size() > text.size()) {
         return std::string_view::npos;
     }
@@ -368,7 +404,7 @@ std::size_t FindWord(std::string_view text, std::string_view word) {
         }
         const char* after = p + word.size();
         if (atStart && k == word.size() &&
-            (after == text.data() + text.size() || !WordChar(*after))) {
+            (!whole || after == text.data() + text.size() || !WordChar(*after))) {
             return static_cast<std::size_t>(p - begin);
         }
         if (p == nextLower) {
@@ -395,6 +431,19 @@ std::string MakeExcerpt(std::string_view text, const std::vector<std::string>& w
         at = FindWord(text, w);
         if (at != std::string_view::npos) {
             break;
+        }
+    }
+    // The index matched another form of a word (a plural, the word being typed): a text word
+    // that starts with the word, or with the word less an ending of up to three letters.
+    for (std::size_t cut = 0; cut <= 3 && at == std::string_view::npos; ++cut) {
+        for (const auto& w : words) {
+            if (w.size() < cut + 3 && cut > 0) {
+                continue;
+            }
+            at = FindWord(text, std::string_view(w).substr(0, w.size() - cut), false);
+            if (at != std::string_view::npos) {
+                break;
+            }
         }
     }
     if (at == std::string_view::npos) {
@@ -438,16 +487,7 @@ std::vector<SearchHit> TitleEngine::Search(std::string_view text, int limit) con
     if (db_ == nullptr || query.empty()) {
         return hits;
     }
-    std::vector<std::string> words;
-    for (std::size_t i = 0; i < query.size();) {
-        const auto open = query.find('"', i);
-        const auto close = open == std::string::npos ? open : query.find('"', open + 1);
-        if (close == std::string::npos) {
-            break;
-        }
-        words.push_back(query.substr(open + 1, close - open - 1));
-        i = close + 1;
-    }
+    const std::vector<std::string> words = SearchWords(text);
     // The excerpt is cut from the text here: FTS5's snippet() re-reads every hit in full and
     // costs many times the search itself.
     // Ranked first on the index alone, then each hit read by its number: sorting whole texts
@@ -502,7 +542,7 @@ ErrorCode WriteTitle(const std::string& path, TitleKind kind, std::string_view n
               "CREATE TABLE plain(number INTEGER PRIMARY KEY, id TEXT NOT NULL, title TEXT NOT "
               "NULL, body TEXT NOT NULL);"
               "CREATE VIRTUAL TABLE search USING fts5(title, body, content='plain', "
-              "content_rowid='number', tokenize='unicode61 remove_diacritics 2');",
+              "content_rowid='number', tokenize='porter unicode61 remove_diacritics 2');",
               error)) {
         return fail(Err::DeviceIo);
     }

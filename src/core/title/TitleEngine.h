@@ -16,8 +16,9 @@
 //   context(number INTEGER PRIMARY KEY, topic INTEGER NOT NULL)
 //   plain(number INTEGER PRIMARY KEY, id, title, body)  each topic as plain text, for the index
 //                                                and the search excerpts
-//   search USING fts5(title, body, content='plain', content_rowid='number')
-//                                                the full-text index over plain
+//   search USING fts5(title, body, content='plain', content_rowid='number',
+//                     tokenize='porter unicode61 remove_diacritics 2')
+//                                                the stemmed full-text index over plain
 
 #include "core/services/ErrorCodes.h"
 
@@ -97,8 +98,9 @@ public:
     int Next(int number) const { return number >= 1 && number < count_ ? number + 1 : 0; }
     int Prev(int number) const { return number > 1 && number <= count_ ? number - 1 : 0; }
 
-    // Every word the person typed must occur; each is matched as a quoted phrase, so nothing
-    // typed is taken as query syntax. Best matches first; titles weigh more than text.
+    // Every word the person typed must occur, in any of its forms (the index is stemmed), the
+    // last also as the start of a word; each is matched as a quoted phrase, so nothing typed is
+    // taken as query syntax. Best matches first; titles weigh more than text.
     std::vector<SearchHit> Search(std::string_view text, int limit = 50) const;
 
 private:
@@ -130,6 +132,12 @@ struct TitleTopicSource {
 ErrorCode WriteTitle(const std::string& path, TitleKind kind, std::string_view name,
                      const std::vector<TitleTopicSource>& topics, std::string* error = nullptr);
 
+// A search reads at most this many characters of what was typed, and this many different words.
+inline constexpr std::size_t SearchCharacterLimit = 256;
+inline constexpr std::size_t SearchWordLimit = 32;
+
+// The words of a person's search text, in the order typed, each once (case ignored).
+std::vector<std::string> SearchWords(std::string_view text);
 // The quoted-phrase query for a person's search text (empty when nothing searchable was typed).
 std::string SearchQuery(std::string_view text);
 
