@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTextBlock>
@@ -107,7 +108,7 @@ struct Remote {
     QRect ExpectedViewerPlace() const {
         const int bar =
             fixtures::Ctl<tessaline::ui::kit::SSPanel>(*window, "Pnl_Controls")->height();
-        return {0, bar, std::min(fixtures::Ctl<QWidget>(*window, "Client")->width(), 1023),
+        return {0, bar, fixtures::Ctl<QWidget>(*window, "Client")->width(),
                 fixtures::Ctl<QWidget>(*window, "Client")->height() - bar};
     }
 
@@ -185,6 +186,8 @@ private slots:
     void choosingAGroupAndAJob();
     void jumpsInsideTheViewerMoveTheLists();
     void hideToolBarAndResize();
+    void viewerFillsTheWindow_data();
+    void viewerFillsTheWindow();
     void sectionButtons();
     void buttonsAndMenus();
     void menuCaptionsShortcutsAndHelp();
@@ -342,10 +345,45 @@ void TestRemoteCtrl::hideToolBarAndResize() {
     QTest::keyClick(r.window.get(), Qt::Key_E, Qt::ControlModifier);
     QVERIFY(!fixtures::Ctl<QAction>(*r.window, "Mnu_OToolBar")->isChecked());
     QVERIFY(bar->isVisible());
-    // Wider than the viewer may be: it stops at 1023 pixels.
-    r.window->resize(1400, 700);
-    QTRY_COMPARE(fixtures::Ctl<QWidget>(*r.window, "Client")->width(), 1400);
-    QTRY_COMPARE(r.Viewer()->width(), 1023);
+}
+
+void TestRemoteCtrl::viewerFillsTheWindow_data() {
+    QTest::addColumn<bool>("restored");
+    QTest::newRow("maximised") << false;
+    QTest::newRow("restored") << true;
+}
+
+void TestRemoteCtrl::viewerFillsTheWindow() {
+    QFETCH(bool, restored);
+    Remote r;
+    r.Open(2, QGuiApplication::primaryScreen()->availableSize().width());
+    auto* client = fixtures::Ctl<QWidget>(*r.window, "Client");
+    if (restored) {
+        r.window->showNormal();
+        // As small as the person can drag it.
+        r.window->resize(50, 50);
+    }
+    QTRY_COMPARE(r.Viewer()->geometry(), r.ExpectedViewerPlace());
+    const QSize screen = QGuiApplication::primaryScreen()->availableSize();
+    if (restored) {
+        // Every control of the button bar is in the window, and the page has room.
+        for (QWidget* control :
+             fixtures::Ctl<tessaline::ui::kit::SSPanel>(*r.window, "Pnl_Controls")
+                 ->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            QVERIFY2(client->rect().contains(
+                         control->geometry().translated(control->parentWidget()->pos())),
+                     qPrintable(control->objectName()));
+        }
+        QVERIFY(r.Viewer()->height() >= 300);
+    } else {
+        QCOMPARE(r.Viewer()->width(), screen.width());
+        QCOMPARE(r.Viewer()->geometry().bottom(), client->rect().bottom());
+    }
+    if (qEnvironmentVariableIsSet("TESSALINE_SCREENSHOTS")) {
+        r.window->grab().save(QString("/tmp/remotectrl_%1_%2.png")
+                                  .arg(screen.width())
+                                  .arg(restored ? "restored" : "maximised"));
+    }
 }
 
 void TestRemoteCtrl::sectionButtons() {

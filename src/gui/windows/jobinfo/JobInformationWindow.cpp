@@ -21,7 +21,9 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 
 namespace tessaline {
@@ -117,6 +119,12 @@ void JobInformationWindow::Load(int itemNumber, int mainClientWidth) {
                           ui::TwipsGeometry(*w.Lst_JobGroups).height() +
                           ui::TwipsGeometry(*w.Cmd_Nature).height() + 480;
     ui::SetTwipsGeometry(*w.Pnl_Controls, 0, 0, ui::PixelsToTwips(mainClientWidth), barHeight);
+    // Restored, the window still shows the whole button bar and a page that can be read.
+    QSize least(ui::TwipsToPixels(JobInformationBarWidth), w.Pnl_Controls->height() + 300);
+    if (const QScreen* s = screen()) {
+        least = least.boundedTo(s->availableSize() - QSize(0, w.MenuBar->sizeHint().height()));
+    }
+    w.Client->setMinimumSize(least);
     if (!LoadJobGroups()) {
         return;
     }
@@ -348,7 +356,7 @@ void JobInformationWindow::PositionViewer(bool toolBarCommand) {
     }
     const ui::JobInformationControls& w = c_;
     const int bar = w.Pnl_Controls->height();
-    const int width = std::min(w.Client->width(), ViewerWidthLimit);
+    const int width = w.Client->width();
     const bool hide = toolBarCommand && w.Mnu_OToolBar->isChecked();
     SendAndKeep(PositionTopicCommand(0, bar, width, w.Client->height() - bar, hide));
 }

@@ -39,7 +39,8 @@ struct ViewerLink {
 };
 
 inline constexpr const char* CantLoadTitleText = " can't load title";
-inline constexpr int ViewerWidthLimit = 1023;
+// The width of the form's button bar, in twips: the narrowest the window's client area goes.
+inline constexpr int JobInformationBarWidth = 10032;
 
 class JobInformationWindow : public QDialog {
     Q_OBJECT
