@@ -42,6 +42,7 @@ private slots:
     void retryRunsTheReadAgain();
     void cancelLeavesNothingBehind();
     void jobTextFailureIsEmpty();
+    void jobTextsThroughOneFile();
 
 private:
     QString path(const char* name = "Wendlar.DAT") const { return tmp->filePath(name); }
@@ -229,6 +230,29 @@ void TestDataFile::jobTextFailureIsEmpty() {
     r.messages.answers = {MessageResult::Cancel};
     QCOMPARE(ReadJobText(r.reporter, path().toStdString(), 100000), std::string());
     QCOMPARE(r.messages.asked.size(), std::size_t{1});
+}
+
+void TestDataFile::jobTextsThroughOneFile() {
+    const auto s = Standard();
+    fixtures::WriteFile(path(), s.image.bytes);
+    JobTextFile unopened;
+    std::string text = "kept";
+    QVERIFY(unopened.Read(s.jobPos[0], text) != Err::None);
+    QCOMPARE(text, std::string("kept"));
+    JobTextFile missing;
+    QCOMPARE(missing.Open(path("Missing.DAT").toStdString()), Err::FileNotFound);
+
+    JobTextFile file;
+    QCOMPARE(file.Open(path().toStdString()), Err::None);
+    // Backwards, forwards and again, with a position past the end in between: each read stands
+    // on its own, whatever the one before left in the buffer.
+    for (const std::size_t job : {3U, 1U, 0U, 2U, 3U, 0U}) {
+        std::string expected;
+        QCOMPARE(ReadJobTextAt(path().toStdString(), s.jobPos[job], expected), Err::None);
+        QCOMPARE(file.Read(s.jobPos[job], text), Err::None);
+        QCOMPARE(text, expected);
+        QVERIFY(file.Read(100000, text) != Err::None);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestDataFile)

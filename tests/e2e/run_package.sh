@@ -53,9 +53,10 @@ outside="$(cd "$root" && find . -mindepth 1 -maxdepth 1 ! -name usr)"
 id=org.tessaline.Tessaline
 expected=(
     usr/lib/tessaline/tessaline usr/lib/tessaline/Wendlar.DAT usr/lib/tessaline/Wendlar.Hlp
-    usr/lib/tessaline/Varnelo.mvb usr/bin/tessaline usr/bin/tessaline-tool
+    usr/lib/tessaline/Varnelo.mvb usr/bin/tessaline usr/bin/tessaline-tool usr/bin/tessaline-print
     "usr/share/applications/$id.desktop" "usr/share/metainfo/$id.metainfo.xml"
     "usr/share/icons/hicolor/scalable/apps/$id.svg" usr/share/man/man1/tessaline-tool.1.gz
+    usr/share/man/man1/tessaline-print.1.gz
 )
 for size in 16 32 48 64 128 256; do
     expected+=("usr/share/icons/hicolor/${size}x${size}/apps/$id.png")
@@ -82,6 +83,9 @@ tool="$root/usr/bin/tessaline-tool"
 "$tool" dump-data "$root/usr/lib/tessaline/Wendlar.DAT" >/dev/null || fail "the data file"
 "$tool" dump-title "$root/usr/lib/tessaline/Wendlar.Hlp" >/dev/null || fail "the help title"
 "$tool" dump-title "$root/usr/lib/tessaline/Varnelo.mvb" >/dev/null || fail "the job title"
+! ldd "$tool" | grep -q libQt6 || fail "tessaline-tool loads Qt: $(ldd "$tool" | grep -o 'libQt6[A-Za-z]*' | paste -sd' ')"
+print_err="$(PATH=/nonexistent "$tool" print 2>&1)" || true
+[[ "$print_err" == *"usage: tessaline-tool print"* ]] || fail "the print command: $print_err"
 step "$(cd "$root" && find . ! -type d | wc -l) files, all under /usr"
 
 step "4. start the unpacked program"

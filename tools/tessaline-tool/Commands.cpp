@@ -31,11 +31,6 @@ std::string Dump(const json& j) {
 
 } // namespace
 
-int Fail(int code, const std::string& message) {
-    std::cerr << "tessaline-tool: " << message << '\n';
-    return code;
-}
-
 int BuildData(const Args& args) {
     const char* usage = "tessaline-tool build-data DIR -o FILE [--pages DIR]";
     const auto p = ParseArgs(args, {"-o", "--pages"}, {}, 1, usage);

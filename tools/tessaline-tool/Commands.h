@@ -22,6 +22,10 @@ int DumpTitle(const Args& args);
 int SearchTitle(const Args& args);
 int CheckContent(const Args& args);
 int Score(const Args& args);
+// Runs the print command's own executable, which links Qt's printing, with the arguments after
+// "print" as they were given; returns only when it cannot be started.
+int RunPrint(const char* toolPath, char** printArgs);
+// The print command itself, in tessaline-print.
 int Print(const Args& args);
 
 // Prints "tessaline-tool: <message>" on stderr and returns the exit code.

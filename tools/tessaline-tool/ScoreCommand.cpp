@@ -37,15 +37,15 @@ std::string ScoreText(float score) {
     return s.str();
 }
 
-// The tally report names jobs by title; each job text is read once.
+// The tally report names jobs by title; each job text is read once, all through one open file.
 class JobTitles {
 public:
-    explicit JobTitles(std::string path) : path_(std::move(path)) {}
+    explicit JobTitles(const std::string& path) : opened_(reader_.Open(path)) {}
     const std::string& Title(std::int32_t ref) {
         auto it = titles_.find(ref);
         if (it == titles_.end()) {
             std::string text;
-            if (ReadJobTextAt(path_, ref, text) != Err::None) {
+            if (opened_ != Err::None || reader_.Read(ref, text) != Err::None) {
                 text = "(job text at " + std::to_string(ref) + " cannot be read)";
             }
             it = titles_.emplace(ref, SplitJobText(text).Title).first;
@@ -54,7 +54,8 @@ public:
     }
 
 private:
-    std::string path_;
+    JobTextFile reader_;
+    ErrorCode opened_;
     std::map<std::int32_t, std::string> titles_;
 };
 

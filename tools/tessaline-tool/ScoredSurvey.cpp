@@ -16,6 +16,11 @@ namespace {
 constexpr std::size_t MaxPicks = 5;
 } // namespace
 
+int Fail(int code, const std::string& message) {
+    std::cerr << "tessaline-tool: " << message << '\n';
+    return code;
+}
+
 MessageResult StderrMessages::AskMessage(std::string_view text, MessageStyle style,
                                          std::string_view /*title*/) {
     std::cerr << "tessaline-tool: " << text << '\n';

@@ -98,12 +98,7 @@ int main(int argc, char** argv) {
         return Score(args);
     }
     if (command == "print") {
-#ifdef TESSALINE_TOOL_PRINT
-        return Print(args);
-#else
-        std::cerr << "tessaline-tool: this build has no print command (it needs Qt)\n";
-        return ExitUsage;
-#endif
+        return RunPrint(argv[0], argv + 2);
     }
     std::cerr << "tessaline-tool: unknown command \"" << command << "\"\n\n" << Usage;
     return ExitUsage;

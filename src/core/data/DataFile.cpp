@@ -133,6 +133,25 @@ ErrorCode ReadJobTextAt(const std::string& path, std::int32_t jobRef, std::strin
         path, [&](ByteSource& source, const File&) { return ParseJobText(source, jobRef, text); });
 }
 
+ErrorCode JobTextFile::Open(const std::string& path) {
+    in_.reset();
+    source_.reset();
+    if (const auto e = file_.Open(path, File::Mode::Read); e != Err::None) {
+        return e;
+    }
+    source_ = std::make_unique<FileSource>(file_);
+    // Job texts are short and often neighbours, so one small buffer serves several.
+    in_ = std::make_unique<ByteReader>(*source_, 4096);
+    return Err::None;
+}
+
+ErrorCode JobTextFile::Read(std::int32_t jobRef, std::string& text) {
+    if (!in_) {
+        return Err::BadFileNameOrNumber;
+    }
+    return ReadJobTextWith(*in_, jobRef, text);
+}
+
 ErrorCode ParseJobGroupTable(ByteSource& source, std::int32_t tablePos, std::int16_t count,
                              std::vector<JobGroupEntry>& groups) {
     if (count < 0) {

@@ -8,6 +8,7 @@
 #include "core/data/DataModel.h"
 #include "core/services/ErrorCodes.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,18 @@ bool LoadJobGroups(ErrorReporter& reporter, const std::string& path, std::int32_
                    std::int16_t count, std::vector<JobGroupEntry>& groups);
 bool LoadGroupJobs(ErrorReporter& reporter, const std::string& path, std::int32_t posAfterName,
                    std::vector<RelatedJob>& jobs);
+
+// Job texts read one after another through one open file, for a caller that wants many of them.
+class JobTextFile {
+public:
+    ErrorCode Open(const std::string& path);
+    ErrorCode Read(std::int32_t jobRef, std::string& text);
+
+private:
+    File file_;
+    std::unique_ptr<FileSource> source_;
+    std::unique_ptr<ByteReader> in_;
+};
 
 // The first bar ends the title, the second ends the topic; the rest is the group.
 JobTextFields SplitJobText(std::string_view text);
