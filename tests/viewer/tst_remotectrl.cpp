@@ -25,6 +25,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -184,7 +185,8 @@ private slots:
     void loadWithAnUnknownGroup();
     void loadWithATopicNotInItsGroup();
     void choosingAGroupAndAJob();
-    void jumpsInsideTheViewerMoveTheLists();
+    void listsNameThePageShown_data();
+    void listsNameThePageShown();
     void hideToolBarAndResize();
     void viewerFillsTheWindow_data();
     void viewerFillsTheWindow();
@@ -241,19 +243,23 @@ void TestRemoteCtrl::loadWithItsGroup() {
 void TestRemoteCtrl::loadWithAnUnknownGroup() {
     Remote r;
     r.Open(4);
-    QCOMPARE(fixtures::Ctl<QComboBox>(*r.window, "Lst_JobGroups")->currentIndex(), 0);
-    QCOMPARE(r.Group(), QString("Health"));
-    QCOMPARE(r.Job(), QString("Nurse"));
+    // The page's group is not in the data file: neither list names another page.
     QCOMPARE(r.Caption(), QString("9 Welder"));
+    QTRY_COMPARE(fixtures::Ctl<QComboBox>(*r.window, "Lst_JobGroups")->currentIndex(), -1);
+    QCOMPARE(r.Job(), QString());
+    Choose(fixtures::Ctl<QComboBox>(*r.window, "Lst_JobGroups"), "Health");
+    QCOMPARE(r.Job(), QString("Nurse"));
+    QCOMPARE(r.Caption(), QString("2 Nurse"));
 }
 
 void TestRemoteCtrl::loadWithATopicNotInItsGroup() {
     Remote r;
     QSignalSpy topics(&r.runtime, &ViewerRuntime::topicChanged);
     r.Open(5);
-    QCOMPARE(r.Group(), QString("Health"));
-    QCOMPARE(r.Job(), QString("Nurse"));
     QCOMPARE(r.Caption(), QString("1 Orphan"));
+    QTRY_COMPARE(r.Group(), QString("Trades and Food"));
+    QCOMPARE(r.Job(), QString());
+    QCoreApplication::processEvents();
     QCOMPARE(topics.count(), 2);
 }
 
@@ -290,39 +296,122 @@ void TestRemoteCtrl::choosingAGroupAndAJob() {
     QCOMPARE(r.Viewer()->parentWidget(), fixtures::Ctl<QWidget>(*r.window, "Client"));
 }
 
-void TestRemoteCtrl::jumpsInsideTheViewerMoveTheLists() {
+void TestRemoteCtrl::listsNameThePageShown_data() {
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QString>("move");
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("job");
+    QTest::addColumn<QString>("caption");
+    const QString trades = "Trades and Food";
+    // item: 1 Baker, 3 Nurse, 5 Orphan; pages: how many pages the move shows in all.
+    QTest::newRow("link within a group") << 1 << "link"
+                                         << "Chef" << 1 << trades << "Chef"
+                                         << "1 Chef";
+    QTest::newRow("link across groups") << 3 << "link"
+                                        << "Chef" << 1 << trades << "Chef"
+                                        << "1 Chef";
+    QTest::newRow("Go Back across groups") << 1 << "back"
+                                           << "Nurse" << 2 << trades << "Baker"
+                                           << "1 Baker";
+    QTest::newRow("History across groups") << 3 << "history"
+                                           << "Chef" << 2 << "Health"
+                                           << "Nurse"
+                                           << "2 Nurse";
+    QTest::newRow("search hit") << 1 << "search"
+                                << "" << 1 << "Health"
+                                << "Nurse"
+                                << "2 Nurse";
+    QTest::newRow("bookmark across groups") << 3 << "bookmark"
+                                            << "Chef" << 2 << "Health"
+                                            << "Nurse"
+                                            << "2 Nurse";
+    QTest::newRow("Next past a group's end") << 5 << "next"
+                                             << "" << 1 << "Health"
+                                             << "Nurse"
+                                             << "2 Nurse";
+    QTest::newRow("Previous to a job its group does not list") << 3 << "previous"
+                                                               << "" << 1 << trades << ""
+                                                               << "1 Orphan";
+    QTest::newRow("Previous onto a group page") << 1 << "previous"
+                                                << "" << 1 << "Health"
+                                                << ""
+                                                << "2 Health";
+    QTest::newRow("contents page") << 1 << "contents"
+                                   << "" << 1 << ""
+                                   << ""
+                                   << "Job Information";
+}
+
+void TestRemoteCtrl::listsNameThePageShown() {
+    QFETCH(int, item);
+    QFETCH(QString, move);
+    QFETCH(QString, link);
+    QFETCH(int, pages);
+    QFETCH(QString, group);
+    QFETCH(QString, job);
+    QFETCH(QString, caption);
     Remote r;
-    r.Open(1);
-    QCOMPARE(r.Job(), QString("Baker"));
+    r.Open(item);
+    QCoreApplication::processEvents();
+    if (move == "bookmark") {
+        r.prompts.names = {QString("Mark")};
+        fixtures::Ctl<QAction>(*r.window, "Mnu_OBookmark")->trigger();
+    }
     QSignalSpy topics(&r.runtime, &ViewerRuntime::topicChanged);
-    // Within the group: the list follows, which jumps once more to the same topic.
-    QVERIFY(fixtures::ClickLink(*r.Viewer()->Browser(), "Chef"));
-    QTRY_COMPARE(r.Job(), QString("Chef"));
-    QCOMPARE(r.Caption(), QString("1 Chef"));
-    QTRY_COMPARE(topics.count(), 2);
-    // To another group: that group and its first job, and nothing is sent back.
-    topics.clear();
-    r.Viewer()->Browser()->scrollToAnchor("top");
-    QVERIFY(fixtures::ClickLink(*r.Viewer()->Browser(), "Baker"));
-    QTRY_COMPARE(r.Job(), QString("Baker"));
-    topics.clear();
-    r.runtime.VwrCommand(r.link.ViewerHandle, r.link.TitlePath,
-                         JumpIdCommand("Varnelo.mvb", "nurse"), 0);
-    QTRY_COMPARE(r.Group(), QString("Health"));
+    if (!link.isEmpty()) {
+        QVERIFY(fixtures::ClickLink(*r.Viewer()->Browser(), link));
+        QTRY_VERIFY(r.Caption().endsWith(link));
+    }
+    auto click = [&](const char* name) {
+        QTest::mouseClick(fixtures::Ctl<tessaline::ui::kit::SSCommand>(*r.window, name),
+                          Qt::LeftButton);
+    };
+    if (move == "back") {
+        click("Cmd_GoBack");
+    } else if (move == "history") {
+        r.prompts.picks = {1}; // the page before, most recent first
+        click("Cmd_History");
+    } else if (move == "search") {
+        click("Cmd_Search");
+        QTest::keyClicks(r.Viewer()->Txt_Search(), "nurses");
+        QTest::keyClick(r.Viewer()->Txt_Search(), Qt::Key_Return);
+        QListWidget* hits = r.Viewer()->Lst_SearchResults();
+        QTRY_VERIFY(hits->count() > 0);
+        QTest::mouseClick(hits->viewport(), Qt::LeftButton, {},
+                          hits->visualItemRect(hits->item(0)).center());
+    } else if (move == "bookmark") {
+        QAction* mark = nullptr;
+        for (QAction* a : r.Viewer()->BookmarkMenu()->actions()) {
+            mark = a->text() == "Mark" ? a : mark;
+        }
+        QVERIFY(mark != nullptr);
+        mark->trigger();
+    } else if (move == "next" || move == "previous") {
+        click(move == "next" ? "Cmd_Next" : "Cmd_Previous");
+    } else if (move == "contents") {
+        QTest::mouseClick(r.Viewer()->Cmd_Contents(), Qt::LeftButton);
+    }
+    QTRY_COMPARE(r.Caption(), caption);
+    QTRY_COMPARE(r.Group(), group);
+    QTRY_COMPARE(r.Job(), job);
+    // Following the page sends nothing back to the viewer.
+    QCoreApplication::processEvents();
+    QCOMPARE(topics.count(), pages);
+    // The person's next choice in either list is heard.
+    auto* jobs = fixtures::Ctl<QComboBox>(*r.window, "Lst_RelatedJobs");
+    for (int i = 0; i < jobs->count(); ++i) {
+        if (jobs->itemText(i) != job) {
+            Choose(jobs, jobs->itemText(i));
+            QTRY_COMPARE(r.Caption().mid(2), jobs->itemText(i));
+            QCOMPARE(r.Job(), jobs->itemText(i));
+            return;
+        }
+    }
+    Choose(fixtures::Ctl<QComboBox>(*r.window, "Lst_JobGroups"), "Health");
+    QTRY_COMPARE(r.Caption(), QString("2 Nurse"));
     QCOMPARE(r.Job(), QString("Nurse"));
-    QVERIFY(fixtures::ClickLink(*r.Viewer()->Browser(), "Chef"));
-    QTRY_COMPARE(r.Group(), QString("Trades and Food"));
-    QCOMPARE(r.Job(), QString("Baker"));
-    QCOMPARE(r.Caption(), QString("1 Chef"));
-    QCoreApplication::processEvents();
-    QCOMPARE(topics.count(), 2); // the two moves inside the viewer only
-    // A page of no group moves neither list, and the person's next choice is still heard.
-    r.runtime.VwrCommand(r.link.ViewerHandle, r.link.TitlePath,
-                         JumpIdCommand("Varnelo.mvb", "contents"), 0);
-    QCoreApplication::processEvents();
-    QCOMPARE(r.Group(), QString("Trades and Food"));
-    Choose(fixtures::Ctl<QComboBox>(*r.window, "Lst_RelatedJobs"), "Chef");
-    QCOMPARE(r.Caption(), QString("1 Chef"));
 }
 
 void TestRemoteCtrl::hideToolBarAndResize() {
@@ -403,7 +492,8 @@ void TestRemoteCtrl::sectionButtons() {
     // From a page without sections the button goes to the chosen job's page first.
     r.runtime.VwrCommand(r.link.ViewerHandle, r.link.TitlePath,
                          JumpIdCommand("Varnelo.mvb", "group-2"), 0);
-    QTRY_COMPARE(r.Job(), QString("Nurse"));
+    QTRY_COMPARE(r.Group(), QString("Health"));
+    QCOMPARE(r.Job(), QString());
     QTest::mouseClick(fixtures::Ctl<QPushButton>(*r.window, "Command4"), Qt::LeftButton);
     QCOMPARE(r.Caption(), QString("2 Nurse"));
     QVERIFY(SectionAtTop(*r.Viewer()->Browser(), "Earnings"));
@@ -560,6 +650,8 @@ void TestRemoteCtrl::missingTitleIsSaid() {
              QString::fromStdString(r.services.programFolder) + "Varnelo.mvb can't load title");
     QVERIFY(r.window->isVisible());
     QCOMPARE(r.runtime.ViewerCount(), 0);
+    // Without a viewer the lists stay as loaded.
+    QCoreApplication::processEvents();
     QCOMPARE(r.Group(), QString("Trades and Food"));
 }
 

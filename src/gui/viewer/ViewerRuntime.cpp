@@ -88,14 +88,15 @@ int ViewerRuntime::TitleGetInfo(std::int32_t title, int query, std::int32_t para
                                 std::string& buffer, int bufferSize) const {
     buffer.clear();
     const auto it = titles_.find(title);
-    if (it == titles_.end() || query != TitleQueryTopicTitle || bufferSize <= 1) {
+    if (it == titles_.end() || (query != TitleQueryTopicTitle && query != TitleQueryTopicId) ||
+        bufferSize <= 1) {
         return 0;
     }
     const auto topic = it->second->TopicByNumber(param);
     if (!topic) {
         return 0;
     }
-    std::string text = topic->Title;
+    std::string text = query == TitleQueryTopicId ? topic->Id : topic->Title;
     if (text.size() > static_cast<std::size_t>(bufferSize - 1)) {
         std::size_t cut = static_cast<std::size_t>(bufferSize - 1);
         // Never half a character.

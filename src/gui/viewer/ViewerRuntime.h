@@ -4,7 +4,8 @@
 // by handle that carry out the command texts. A viewer tells when it shows another topic
 // (topicChanged) so that nobody needs to poll it.
 //
-// Queries: TitleGetInfo 102 = the title of topic number p1 (at most bufferSize - 1 bytes);
+// Queries: TitleGetInfo 102 = the title of topic number p1 (at most bufferSize - 1 bytes), 103 =
+// its id;
 // VwrGetInfo 11 = the place shown in the main pane, 7 = the topic number of the place p1.
 // Handle 0 in VwrCommand finds the viewer showing the title or starts one, except for Exit,
 // which then does nothing.
@@ -32,6 +33,7 @@ struct Topic;
 struct ViewerRequest;
 
 inline constexpr int TitleQueryTopicTitle = 102;
+inline constexpr int TitleQueryTopicId = 103;
 inline constexpr int ViewerQueryMainPane = 11;
 inline constexpr int ViewerQueryTopicNumber = 7;
 

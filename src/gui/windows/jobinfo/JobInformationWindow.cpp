@@ -312,20 +312,28 @@ void JobInformationWindow::RelatedJobChanged() {
 }
 
 void JobInformationWindow::FollowViewer() {
-    if (!link_.ViewerActive) {
+    if (!link_.ViewerActive || runtime_.Viewer(link_.ViewerHandle) == nullptr) {
         return;
     }
-    link_.ViewerSyncInProgress = false;
+    // The lists are moved to name the page shown; none of their changes is a choice to jump.
+    link_.ViewerSyncInProgress = true;
+    int group = 0;
     if (link_.ViewerWindow) {
-        const std::string caption = link_.ViewerWindow->windowTitle().toStdString();
-        if (!caption.empty()) {
-            const int id = LeadingNumber(caption);
-            if (id != link_.CurrentGroupId) {
-                link_.ViewerSyncInProgress = true;
-                SelectJobGroup(id);
-            }
-        }
+        group = LeadingNumber(link_.ViewerWindow->windowTitle().toStdString());
     }
+    QComboBox& groups = *c_.Lst_JobGroups;
+    const int shown = ui::ItemNumberAt(groups, groups.currentIndex());
+    const bool groupShown = shown >= 1 &&
+                            static_cast<std::size_t>(shown) <= link_.JobGroups.size() &&
+                            link_.JobGroups[static_cast<std::size_t>(shown - 1)].Number == group;
+    if (!groupShown && !SelectJobGroup(group)) {
+        // A page of no group the data file knows, such as the contents.
+        const QSignalBlocker blockGroups(groups);
+        const QSignalBlocker blockJobs(c_.Lst_RelatedJobs);
+        groups.setCurrentIndex(-1);
+        c_.Lst_RelatedJobs->clear();
+    }
+    link_.CurrentGroupId = group;
     SyncRelatedJobFromViewer();
     // Only while the program moves the lists; the person's next choice is heard again.
     link_.ViewerSyncInProgress = false;
@@ -335,18 +343,15 @@ void JobInformationWindow::SyncRelatedJobFromViewer() {
     const std::int32_t place = runtime_.VwrGetInfo(link_.ViewerHandle, ViewerQueryMainPane, 0, 0);
     const auto topic = static_cast<std::int16_t>(
         runtime_.VwrGetInfo(link_.ViewerHandle, ViewerQueryTopicNumber, place, 0));
-    if (topic == 11) {
-        return;
-    }
     std::string title;
-    if (runtime_.TitleGetInfo(link_.TitleHandle, TitleQueryTopicTitle, topic, title, 128) <= 0) {
-        return;
-    }
-    if (link_.ViewerSyncInProgress) {
-        link_.LastTopicTitle = title;
-    } else if (title != link_.LastTopicTitle) {
-        SelectRelatedJobByName(title);
-        link_.LastTopicTitle = title;
+    std::string id;
+    runtime_.TitleGetInfo(link_.TitleHandle, TitleQueryTopicTitle, topic, title, 128);
+    runtime_.TitleGetInfo(link_.TitleHandle, TitleQueryTopicId, topic, id, 128);
+    link_.LastTopicTitle = title;
+    // A page of no job in the list (a group page, say) leaves no job chosen.
+    if (id.empty() || !SelectRelatedJobByTopic(id)) {
+        const QSignalBlocker block(c_.Lst_RelatedJobs);
+        c_.Lst_RelatedJobs->setCurrentIndex(-1);
     }
 }
 
@@ -369,10 +374,11 @@ void JobInformationWindow::ShowSection(std::size_t section) {
     if (runtime_.ShowSection(link_.ViewerHandle, anchor)) {
         return;
     }
-    // The viewer shows a page without that section (a group page, say): go to the job's page.
+    // The viewer shows a page without that section (a group page, say): go to the page of the
+    // job chosen, or of the first job listed.
     std::string topic = loadTopic_;
     QComboBox& jobs = *c_.Lst_RelatedJobs;
-    const int item = ui::ItemNumberAt(jobs, jobs.currentIndex());
+    const int item = ui::ItemNumberAt(jobs, jobs.currentIndex() >= 0 ? jobs.currentIndex() : 0);
     if (item >= 1 && static_cast<std::size_t>(item) <= link_.RelatedJobs.size()) {
         topic = link_.RelatedJobs[static_cast<std::size_t>(item - 1)].Topic;
     }
