@@ -18,8 +18,8 @@ namespace tessaline {
 
 namespace {
 
-constexpr const char* UnableToLoadText =
-    "Unable to load Tessaline.  Please check available memory or reinstall Tessaline.";
+constexpr const char* UnableToLoadText = QT_TRANSLATE_NOOP(
+    "Messages", "Unable to load Tessaline.  Please check available memory or reinstall Tessaline.");
 
 // A window manager maximises a window as it maps it; wait for the window to come on screen, so
 // the grid is laid out for the room the window really has.

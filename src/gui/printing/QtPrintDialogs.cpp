@@ -55,7 +55,7 @@ ErrorCode QtPrintDialogs::PrinterSetup(PrinterChoice& choice) {
     QPrinter printer(QPrinter::HighResolution);
     ConfigurePrinter(printer, choice, choice.PdfFileName);
     QPrintDialog dialog(&printer, QApplication::activeWindow());
-    dialog.setWindowTitle("Print Setup");
+    dialog.setWindowTitle(QCoreApplication::translate("QtPrintDialogs", "Print Setup"));
     // Setting up chooses the printer and paper; the pages are always the whole printout.
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <string>
 
 namespace tessaline {
 
@@ -13,19 +14,19 @@ namespace {
 QString CaptionFor(MessageResult result) {
     switch (result) {
     case MessageResult::Ok:
-        return QStringLiteral("OK");
+        return QApplication::translate("MessageBoxes", "OK");
     case MessageResult::Cancel:
-        return QStringLiteral("Cancel");
+        return QApplication::translate("MessageBoxes", "Cancel");
     case MessageResult::Abort:
-        return QStringLiteral("&Abort");
+        return QApplication::translate("MessageBoxes", "&Abort");
     case MessageResult::Retry:
-        return QStringLiteral("&Retry");
+        return QApplication::translate("MessageBoxes", "&Retry");
     case MessageResult::Ignore:
-        return QStringLiteral("&Ignore");
+        return QApplication::translate("MessageBoxes", "&Ignore");
     case MessageResult::Yes:
-        return QStringLiteral("&Yes");
+        return QApplication::translate("MessageBoxes", "&Yes");
     case MessageResult::No:
-        return QStringLiteral("&No");
+        return QApplication::translate("MessageBoxes", "&No");
     }
     return {};
 }
@@ -63,7 +64,8 @@ void MessageBoxes::Configure(QMessageBox& box, std::string_view text, MessageSty
     box.setWindowTitle(title);
     // Messages quote file names and system texts, which must never be read as markup.
     box.setTextFormat(Qt::PlainText);
-    box.setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    // Texts come in English from every layer; the one lookup here shows them translated.
+    box.setText(QApplication::translate("Messages", std::string(text).c_str()));
     box.setIcon(IconFor(style.icon));
     for (int i = 0; i < layout.buttonCount; ++i) {
         const MessageResult result = layout.buttons[static_cast<std::size_t>(i)];

@@ -13,7 +13,7 @@ namespace {
 // since on this platform file names are case-sensitive and a survey may be called "ann.itc".
 QStringList NameFilters(const std::string& filter) {
     QStringList filters;
-    const QStringList parts = QString::fromStdString(filter).split('|');
+    const QStringList parts = QApplication::translate("FileDialogs", filter.c_str()).split('|');
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QStringList patterns;
         for (const QString& p : parts[i + 1].split(';', Qt::SkipEmptyParts)) {
@@ -38,7 +38,7 @@ QString Suffix(const std::string& defaultExt) {
 } // namespace
 
 void QtFileDialogs::Configure(QFileDialog& dialog, const FileDialogRequest& request, bool save) {
-    dialog.setWindowTitle(QString::fromStdString(request.Title));
+    dialog.setWindowTitle(QApplication::translate("FileDialogs", request.Title.c_str()));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.Flags & FileDialogFlag::FileMustExist ? QFileDialog::ExistingFile
                                                                      : QFileDialog::AnyFile);

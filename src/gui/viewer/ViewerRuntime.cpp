@@ -468,8 +468,8 @@ bool ViewerRuntime::OpenOtherTitle(Instance& v) {
     }
     TitleEngine other;
     if (other.Open(file.toStdString()) != Err::None) {
-        prompts_->Tell(v.Widget, QObject::tr("%1 is not a title this viewer can show.  The "
-                                             "title shown stays open.")
+        prompts_->Tell(v.Widget, tr("%1 is not a title this viewer can show.  The "
+                                    "title shown stays open.")
                                      .arg(QDir::toNativeSeparators(file)));
         return false;
     }

@@ -60,7 +60,7 @@ AboutWindow::AboutWindow(QWidget* parent) : AboutWindow(GetSystemInfo(), parent)
 
 AboutWindow::AboutWindow(const SystemInfo& info, QWidget* parent) : QDialog(parent) {
     setObjectName("About_Frm");
-    setWindowTitle("About Tessaline");
+    setWindowTitle(tr("About Tessaline"));
     SetHelp(*this, 400);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -93,7 +93,7 @@ void AboutWindow::Build() {
                    std::max(t.height(), PixelsToTwips(c_.Label4->fontMetrics().height())));
 
     c_.Cmd_Ok = new kit::SSCommand(c_.Panel_About);
-    c_.Cmd_Ok->setText("OK");
+    c_.Cmd_Ok->setText(tr("OK"));
     c_.Cmd_Ok->setFace(ArtPath("ok"));
     SetTwipsGeometry(*c_.Cmd_Ok, 2850, 1560, 1215, 615);
     SetHelp(*c_.Cmd_Ok, 910);
@@ -105,9 +105,9 @@ void AboutWindow::Build() {
     c_.Line1->setLineWidth(1);
     SetTwipsGeometry(*c_.Line1, 240, 2400 - 15, 5760 - 240, 30);
 
-    c_.Label5 = MakeLabel(c_.Panel_About, "Windows Version:", 1080, 2640, 1530, 195);
-    c_.Label2 = MakeLabel(c_.Panel_About, "Memory:", 1080, 2880, 720, 195);
-    c_.Label3 = MakeLabel(c_.Panel_About, "System Resources:", 1080, 3120, 1635, 195);
+    c_.Label5 = MakeLabel(c_.Panel_About, tr("Windows Version:"), 1080, 2640, 1530, 195);
+    c_.Label2 = MakeLabel(c_.Panel_About, tr("Memory:"), 1080, 2880, 720, 195);
+    c_.Label3 = MakeLabel(c_.Panel_About, tr("System Resources:"), 1080, 3120, 1635, 195);
     c_.Lbl_Mode = MakeLabel(c_.Panel_About, "Windows version and mode", 3000, 2640, 2340, 195);
     c_.Lbl_Memory = MakeLabel(c_.Panel_About, "Available memory", 3000, 2880, 1485, 195);
     c_.Lbl_Resources = MakeLabel(c_.Panel_About, "Available resources", 3000, 3120, 1680, 195);

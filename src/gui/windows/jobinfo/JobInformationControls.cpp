@@ -23,7 +23,7 @@ namespace {
 
 constexpr int ItemNumberRole = Qt::UserRole + 1;
 
-kit::SSCommand* MakeButton(QWidget* parent, const char* text, const char* face, int left,
+kit::SSCommand* MakeButton(QWidget* parent, const QString& text, const char* face, int left,
                            int help) {
     auto* button = new kit::SSCommand(parent);
     button->setText(text);
@@ -55,7 +55,7 @@ int ItemNumberAt(const QComboBox& list, int position) {
 
 void JobInformationControls::Build(QDialog& window) {
     window.setObjectName("RemoteCtrl_FRM");
-    window.setWindowTitle("Tessaline Job Information Data Base");
+    window.setWindowTitle(tr("Tessaline Job Information Data Base"));
     window.setWindowIcon(ProgramIcon());
     // A sizable frame with a maximise button and no minimise button.
     window.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -66,38 +66,38 @@ void JobInformationControls::Build(QDialog& window) {
     window.resize(TwipsSize(10275, 2325));
 
     MenuBar = new QMenuBar(&window);
-    auto item = [](QMenu* menu, const char* caption, int help) {
-        QAction* a = menu->addAction(QString::fromUtf8(caption));
+    auto item = [](QMenu* menu, const QString& caption, int help) {
+        QAction* a = menu->addAction(caption);
         if (help != 0) {
             SetHelp(*a, help);
         }
         return a;
     };
-    Mnu_File = MenuBar->addMenu("&File");
+    Mnu_File = MenuBar->addMenu(tr("&File"));
     SetHelp(*Mnu_File->menuAction(), 800);
-    Mnu_FOpen = item(Mnu_File, "&Open. . . ", 805);
+    Mnu_FOpen = item(Mnu_File, tr("&Open. . . "), 805);
     Line1 = Mnu_File->addSeparator();
-    Mnu_FPrint = item(Mnu_File, "&Print", 810);
-    Mnu_FPrintSetup = item(Mnu_File, "P&rint Setup. . .", 815);
+    Mnu_FPrint = item(Mnu_File, tr("&Print"), 810);
+    Mnu_FPrintSetup = item(Mnu_File, tr("P&rint Setup. . ."), 815);
     Line2 = Mnu_File->addSeparator();
-    Mnu_FExit = item(Mnu_File, "Exit", 820);
-    Mnu_Edit = MenuBar->addMenu("&Edit");
+    Mnu_FExit = item(Mnu_File, tr("Exit"), 820);
+    Mnu_Edit = MenuBar->addMenu(tr("&Edit"));
     SetHelp(*Mnu_Edit->menuAction(), 825);
-    Mnu_ECopy = item(Mnu_Edit, "&Copy", 830);
+    Mnu_ECopy = item(Mnu_Edit, tr("&Copy"), 830);
     Mnu_ECopy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
     Line3 = Mnu_Edit->addSeparator();
-    Mnu_EAnnotate = item(Mnu_Edit, "&Annotate. . . ", 835);
-    Mnu_Options = MenuBar->addMenu("Options");
-    Mnu_OBookmark = item(Mnu_Options, "&Define Bookmark. . .", 840);
-    Mnu_OToolBar = item(Mnu_Options, "&Hide ToolBar", 0);
+    Mnu_EAnnotate = item(Mnu_Edit, tr("&Annotate. . . "), 835);
+    Mnu_Options = MenuBar->addMenu(tr("Options"));
+    Mnu_OBookmark = item(Mnu_Options, tr("&Define Bookmark. . ."), 840);
+    Mnu_OToolBar = item(Mnu_Options, tr("&Hide ToolBar"), 0);
     Mnu_OToolBar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     Mnu_OToolBar->setCheckable(true);
     Mnu_OToolBar->setChecked(false);
-    Mnu_Help = MenuBar->addMenu("&Help");
+    Mnu_Help = MenuBar->addMenu(tr("&Help"));
     SetHelp(*Mnu_Help->menuAction(), 850);
-    Mnu_HContents = item(Mnu_Help, "&Contents", 855);
+    Mnu_HContents = item(Mnu_Help, tr("&Contents"), 855);
     Line5 = Mnu_Help->addSeparator();
-    Mnu_HAbout = item(Mnu_Help, "&About", 865);
+    Mnu_HAbout = item(Mnu_Help, tr("&About"), 865);
     for (QAction* a : {Mnu_ECopy, Mnu_OToolBar}) {
         // The shortcuts work wherever the focus is in this window, the viewer included.
         a->setShortcutContext(Qt::WindowShortcut);
@@ -113,25 +113,25 @@ void JobInformationControls::Build(QDialog& window) {
 
     Pnl_Controls = new kit::SSPanel(Client);
     SetTwipsGeometry(*Pnl_Controls, 0, 0, 10032, 1932);
-    Cmd_GoBack = MakeButton(Pnl_Controls, "Go Back", nullptr, 240, 710);
-    Cmd_History = MakeButton(Pnl_Controls, "History", nullptr, 1440, 720);
-    Cmd_Search = MakeButton(Pnl_Controls, "&Search...", "search", 2640, 730);
-    Cmd_Previous = MakeButton(Pnl_Controls, "&Previous", "previous", 3840, 740);
-    Cmd_Next = MakeButton(Pnl_Controls, "&Next", "next", 5040, 750);
-    Cmd_Close = MakeButton(Pnl_Controls, "&Close", "close", 6240, 20);
+    Cmd_GoBack = MakeButton(Pnl_Controls, tr("Go Back"), nullptr, 240, 710);
+    Cmd_History = MakeButton(Pnl_Controls, tr("History"), nullptr, 1440, 720);
+    Cmd_Search = MakeButton(Pnl_Controls, tr("&Search..."), "search", 2640, 730);
+    Cmd_Previous = MakeButton(Pnl_Controls, tr("&Previous"), "previous", 3840, 740);
+    Cmd_Next = MakeButton(Pnl_Controls, tr("&Next"), "next", 5040, 750);
+    Cmd_Close = MakeButton(Pnl_Controls, tr("&Close"), "close", 6240, 20);
 
-    Label1 = new QLabel("Position Groups", Pnl_Controls);
+    Label1 = new QLabel(tr("Position Groups"), Pnl_Controls);
     SetTwipsGeometry(*Label1, 240, 816, 1392, 228);
-    Label2 = new QLabel("Related Jobs", Pnl_Controls);
+    Label2 = new QLabel(tr("Related Jobs"), Pnl_Controls);
     SetTwipsGeometry(*Label2, 5220, 816, 1572, 228);
     Lst_JobGroups = new QComboBox(Pnl_Controls);
     SetTwipsGeometry(*Lst_JobGroups, 240, 1020, 4872, 288);
     SetHelp(*Lst_JobGroups, 760);
-    Lst_JobGroups->setAccessibleName("Position Groups");
+    Lst_JobGroups->setAccessibleName(tr("Position Groups"));
     Lst_RelatedJobs = new QComboBox(Pnl_Controls);
     SetTwipsGeometry(*Lst_RelatedJobs, 5220, 1020, 3972, 288);
     SetHelp(*Lst_RelatedJobs, 770);
-    Lst_RelatedJobs->setAccessibleName("Related Jobs");
+    Lst_RelatedJobs->setAccessibleName(tr("Related Jobs"));
     for (QComboBox* list : {Lst_JobGroups, Lst_RelatedJobs}) {
         list->setEditable(false);
         list->setMaxVisibleItems(20);
@@ -139,11 +139,13 @@ void JobInformationControls::Build(QDialog& window) {
     Label1->setBuddy(Lst_JobGroups);
     Label2->setBuddy(Lst_RelatedJobs);
 
-    const std::array<const char*, 7> captions = {"Nature",  "Conditions", "Employment", "Training",
-                                                 "Outlook", "Earnings",   "Get More"};
+    const std::array<const char*, 7> captions = {QT_TR_NOOP("Nature"),     QT_TR_NOOP("Conditions"),
+                                                 QT_TR_NOOP("Employment"), QT_TR_NOOP("Training"),
+                                                 QT_TR_NOOP("Outlook"),    QT_TR_NOOP("Earnings"),
+                                                 QT_TR_NOOP("Get More")};
     std::array<QPushButton*, 7> row{};
     for (std::size_t i = 0; i < row.size(); ++i) {
-        row[i] = new QPushButton(captions[i], Pnl_Controls);
+        row[i] = new QPushButton(tr(captions[i]), Pnl_Controls);
         row[i]->setAutoDefault(false);
         SetTwipsGeometry(*row[i], 540 + static_cast<int>(i) * 1200, 1440, 1212, 312);
     }

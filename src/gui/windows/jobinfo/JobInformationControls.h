@@ -5,6 +5,7 @@
 // buttons, and the client area the viewer fills.
 
 #include <array>
+#include <QCoreApplication>
 
 class QDialog;
 class QObject;
@@ -25,6 +26,9 @@ class SSPanel;
 } // namespace kit
 
 struct JobInformationControls {
+    // Captions are translated in the window's context.
+    Q_DECLARE_TR_FUNCTIONS(JobInformationWindow)
+public:
     // The form's controls on the window.
     void Build(QDialog& window);
 

@@ -410,7 +410,9 @@ std::int16_t JobInformationWindow::SendAndKeep(std::string_view command) {
 }
 
 void JobInformationWindow::CantLoadTitle() {
-    services_.messages.ShowMessage(link_.TitlePath + CantLoadTitleText,
+    services_.messages.ShowMessage(QCoreApplication::translate("Messages", CantLoadTitleText)
+                                       .arg(QString::fromStdString(link_.TitlePath))
+                                       .toStdString(),
                                    MessageStyle{MessageButtons::Ok, MessageIcon::Exclamation}, "");
 }
 

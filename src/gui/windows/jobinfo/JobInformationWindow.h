@@ -38,7 +38,9 @@ struct ViewerLink {
     std::vector<JobTextFields> RelatedJobs;
 };
 
-inline constexpr const char* CantLoadTitleText = " can't load title";
+// %1 is the title file.
+inline constexpr const char* CantLoadTitleText =
+    QT_TRANSLATE_NOOP("Messages", "%1 can't load title");
 // The width of the form's button bar, in twips: the narrowest the window's client area goes.
 inline constexpr int JobInformationBarWidth = 10032;
 

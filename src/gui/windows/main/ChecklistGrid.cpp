@@ -282,9 +282,14 @@ bool ChecklistGrid::FillRow(int row) {
 
 void ChecklistGrid::NameRow(int row) {
     const QString text = w_.Lbl_Questions[static_cast<std::size_t>(row)]->text();
-    w_.Box(row, ColumnLike)->setAccessibleName(AccessibleAnswerName("Like", text));
-    w_.Box(row, ColumnUnsure)->setAccessibleName(AccessibleAnswerName("Unsure", text));
-    w_.Box(row, ColumnDislike)->setAccessibleName(AccessibleAnswerName("Dislike", text));
+    w_.Box(row, ColumnLike)
+        ->setAccessibleName(AccessibleAnswerName(QT_TRANSLATE_NOOP("ChecklistGrid", "Like"), text));
+    w_.Box(row, ColumnUnsure)
+        ->setAccessibleName(
+            AccessibleAnswerName(QT_TRANSLATE_NOOP("ChecklistGrid", "Unsure"), text));
+    w_.Box(row, ColumnDislike)
+        ->setAccessibleName(
+            AccessibleAnswerName(QT_TRANSLATE_NOOP("ChecklistGrid", "Dislike"), text));
 }
 
 bool ChecklistGrid::FillCaptions() {

@@ -37,11 +37,12 @@ namespace tessaline::ui {
 
 namespace {
 
-constexpr const char* InstructionsText =
+constexpr const char* InstructionsText = QT_TRANSLATE_NOOP(
+    "tessaline::ui::MainWindow",
     "Read each of the statements carefully. If you think you would like to do this kind of "
     "activity, check the box under the 'Like' column. If you don't like the activity, mark the "
     "'Dislike' column. If you aren't sure whether you would like the activity, mark the "
-    "'Unsure' column.";
+    "'Unsure' column.");
 
 QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top, int width, int height) {
     auto* label = new QLabel(text, parent);
@@ -88,46 +89,46 @@ void MainWindow::UpdateMenus() {
 
 void MainWindow::BuildMenus() {
     QMenuBar* bar = menuBar();
-    auto item = [](QMenu* menu, const char* caption, int help) {
-        QAction* a = menu->addAction(QString::fromUtf8(caption));
+    auto item = [](QMenu* menu, const QString& caption, int help) {
+        QAction* a = menu->addAction(caption);
         if (help != 0) {
             SetHelp(*a, help);
         }
         return a;
     };
-    c_.Mnu_File = bar->addMenu("&File");
+    c_.Mnu_File = bar->addMenu(tr("&File"));
     SetHelp(*c_.Mnu_File->menuAction(), 600);
-    c_.Mnu_FNew = item(c_.Mnu_File, "&New Survey", 605);
-    c_.Mnu_FOpen = item(c_.Mnu_File, "&Open Survey. . .", 610);
-    c_.Mnu_FSave = item(c_.Mnu_File, "&Save Survey", 615);
-    c_.Mnu_FSaveAs = item(c_.Mnu_File, "Save Survey &As. . .", 620);
+    c_.Mnu_FNew = item(c_.Mnu_File, tr("&New Survey"), 605);
+    c_.Mnu_FOpen = item(c_.Mnu_File, tr("&Open Survey. . ."), 610);
+    c_.Mnu_FSave = item(c_.Mnu_File, tr("&Save Survey"), 615);
+    c_.Mnu_FSaveAs = item(c_.Mnu_File, tr("Save Survey &As. . ."), 620);
     c_.Mnu_FLine1 = c_.Mnu_File->addSeparator();
-    c_.Mnu_FPrint = item(c_.Mnu_File, "&Print Survey", 625);
-    c_.Mnu_FPrintResults = item(c_.Mnu_File, "Prin&t Results", 630);
-    c_.Mnu_FPrintSetup = item(c_.Mnu_File, "P&rint Setup. . .", 635);
+    c_.Mnu_FPrint = item(c_.Mnu_File, tr("&Print Survey"), 625);
+    c_.Mnu_FPrintResults = item(c_.Mnu_File, tr("Prin&t Results"), 630);
+    c_.Mnu_FPrintSetup = item(c_.Mnu_File, tr("P&rint Setup. . ."), 635);
     c_.File_marker = c_.Mnu_File->addSeparator();
-    c_.Mnu_FExit = item(c_.Mnu_File, "E&xit", 640);
+    c_.Mnu_FExit = item(c_.Mnu_File, tr("E&xit"), 640);
     for (QAction* hidden : {c_.Mnu_FOpen, c_.Mnu_FSaveAs, c_.Mnu_FPrint, c_.Mnu_FPrintResults,
                             c_.Mnu_FPrintSetup, c_.File_marker}) {
         hidden->setVisible(false);
     }
 
-    c_.Mnu_View = bar->addMenu("&View");
+    c_.Mnu_View = bar->addMenu(tr("&View"));
     SetHelp(*c_.Mnu_View->menuAction(), 650);
-    c_.Mnu_VPersonalInfo = item(c_.Mnu_View, "&Personal Information", 655);
+    c_.Mnu_VPersonalInfo = item(c_.Mnu_View, tr("&Personal Information"), 655);
     c_.Mnu_VPersonalInfo->setVisible(false);
-    c_.Mnu_VSummary = item(c_.Mnu_View, "&Summary", 665);
-    c_.Mnu_VResults = item(c_.Mnu_View, "&Results", 660);
+    c_.Mnu_VSummary = item(c_.Mnu_View, tr("&Summary"), 665);
+    c_.Mnu_VResults = item(c_.Mnu_View, tr("&Results"), 660);
     c_.Mnu_VLine1 = c_.Mnu_View->addSeparator();
-    c_.Mnu_VAutoAdvance = item(c_.Mnu_View, "&Auto Advance ", 670);
+    c_.Mnu_VAutoAdvance = item(c_.Mnu_View, tr("&Auto Advance "), 670);
     c_.Mnu_VAutoAdvance->setCheckable(true);
     c_.Mnu_VAutoAdvance->setChecked(true);
 
-    c_.Mnu_Help = bar->addMenu("&Help");
+    c_.Mnu_Help = bar->addMenu(tr("&Help"));
     SetHelp(*c_.Mnu_Help->menuAction(), 675);
-    c_.Mnu_HContents = item(c_.Mnu_Help, "&Contents", 680);
+    c_.Mnu_HContents = item(c_.Mnu_Help, tr("&Contents"), 680);
     c_.mnu_HLine1 = c_.Mnu_Help->addSeparator();
-    c_.Mnu_HAbout = item(c_.Mnu_Help, "&About Tessaline", 690);
+    c_.Mnu_HAbout = item(c_.Mnu_Help, tr("&About Tessaline"), 690);
 }
 
 void MainWindow::BuildControls() {
@@ -136,13 +137,13 @@ void MainWindow::BuildControls() {
     setCentralWidget(c_.Client);
 
     c_.Cmd_Help = new kit::SSCommand(c_.Client);
-    c_.Cmd_Help->setText("&Help");
+    c_.Cmd_Help->setText(tr("&Help"));
     c_.Cmd_Help->setFace(ArtPath("help"));
     SetTwipsGeometry(*c_.Cmd_Help, 5340, 3360, 1215, 615);
     SetHelp(*c_.Cmd_Help, 240);
 
     c_.Cmd_Summary = new kit::SSCommand(c_.Client);
-    c_.Cmd_Summary->setText("&Summary");
+    c_.Cmd_Summary->setText(tr("&Summary"));
     c_.Cmd_Summary->setFace(ArtPath("summary"));
     SetTwipsGeometry(*c_.Cmd_Summary, 4020, 3360, 1215, 615);
     SetHelp(*c_.Cmd_Summary, 270);
@@ -156,7 +157,7 @@ void MainWindow::BuildControls() {
     c_.Vsc_Scroll->setPageStep(5);
     // Not a tab stop; a click gives it the focus, which it hands straight back to the grid.
     c_.Vsc_Scroll->setFocusPolicy(Qt::ClickFocus);
-    c_.Vsc_Scroll->setAccessibleName("Statements");
+    c_.Vsc_Scroll->setAccessibleName(tr("Statements"));
     SetHelp(*c_.Vsc_Scroll, 25);
 
     c_.Pnl_Highlight = new kit::SSPanel(c_.Pnl_Controls);
@@ -176,14 +177,14 @@ void MainWindow::BuildControls() {
     SetTwipsGeometry(*c_.Pnl_OutLine, 120, 30, 7965, 300);
     SetHelp(*c_.Pnl_OutLine, 200);
 
-    c_.Lbl_Header = MakeLabel(c_.Client, "Statements", 990, 780, 975, 225);
-    c_.Lbl_Unsure = MakeLabel(c_.Client, "Unsure", 7320, 810, 615, 195);
-    c_.Lbl_Dislike = MakeLabel(c_.Client, "Dislike", 8250, 810, 615, 195);
-    c_.Lbl_Like = MakeLabel(c_.Client, "Like", 6480, 810, 495, 195);
+    c_.Lbl_Header = MakeLabel(c_.Client, tr("Statements"), 990, 780, 975, 225);
+    c_.Lbl_Unsure = MakeLabel(c_.Client, tr("Unsure"), 7320, 810, 615, 195);
+    c_.Lbl_Dislike = MakeLabel(c_.Client, tr("Dislike"), 8250, 810, 615, 195);
+    c_.Lbl_Like = MakeLabel(c_.Client, tr("Like"), 6480, 810, 495, 195);
     for (QLabel* title : {c_.Lbl_Like, c_.Lbl_Unsure, c_.Lbl_Dislike}) {
         title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     }
-    c_.Lbl_Instructions = MakeLabel(c_.Client, InstructionsText, 960, 120, 8415, 600);
+    c_.Lbl_Instructions = MakeLabel(c_.Client, tr(InstructionsText), 960, 120, 8415, 600);
     c_.Lbl_Instructions->setWordWrap(true);
     c_.Lbl_Instructions->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     SetTextColour(*c_.Lbl_Instructions, QColor(0, 0, 255));

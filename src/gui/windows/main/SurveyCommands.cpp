@@ -18,9 +18,10 @@ namespace tessaline {
 
 namespace {
 
-constexpr const char* DamagedFileText =
-    "This file is damaged or the wrong format.  Creating a new data file.";
-constexpr const char* SaveChangesText = "Current data has changed.  Do you wish to save it?";
+constexpr const char* DamagedFileText = QT_TRANSLATE_NOOP(
+    "Messages", "This file is damaged or the wrong format.  Creating a new data file.");
+constexpr const char* SaveChangesText =
+    QT_TRANSLATE_NOOP("Messages", "Current data has changed.  Do you wish to save it?");
 
 FileDialogRequest SurveyRequest(const std::string& fileName, bool save) {
     FileDialogRequest request;
@@ -33,13 +34,13 @@ FileDialogRequest SurveyRequest(const std::string& fileName, bool save) {
     }
     request.InitialDir = directory;
     if (save) {
-        request.Title = "Tessaline Save As";
+        request.Title = QT_TRANSLATE_NOOP("FileDialogs", "Tessaline Save As");
         request.DefaultExt = "ITC";
         request.FileName = name;
         request.Flags = FileDialogFlag::HideReadOnly | FileDialogFlag::OverwritePrompt |
                         FileDialogFlag::PathMustExist | FileDialogFlag::NoChangeDir;
     } else {
-        request.Title = "Tessaline Open";
+        request.Title = QT_TRANSLATE_NOOP("FileDialogs", "Tessaline Open");
         request.DefaultExt = "*.ITC";
         request.Flags = FileDialogFlag::HideReadOnly | FileDialogFlag::FileMustExist |
                         FileDialogFlag::PathMustExist | FileDialogFlag::NoChangeDir;

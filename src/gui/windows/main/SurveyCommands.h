@@ -2,6 +2,7 @@
 #pragma once
 // New, Open, Save and Save As, and the question asked before unsaved answers would be lost.
 
+#include <QtGlobal>
 #include <string>
 
 namespace tessaline {
@@ -15,7 +16,8 @@ namespace ui {
 struct MainWindowControls;
 }
 
-inline constexpr const char* SurveyFilter = "Tessaline (.ITC)|*.ITC";
+inline constexpr const char* SurveyFilter =
+    QT_TRANSLATE_NOOP("FileDialogs", "Tessaline (.ITC)|*.ITC");
 
 FileDialogRequest OpenSurveyRequest(const std::string& fileName);
 FileDialogRequest SaveSurveyRequest(const std::string& fileName);

@@ -54,7 +54,7 @@ private:
 
 PersonalInfoWindow::PersonalInfoWindow(Survey& survey, Help& help, QWidget* parent)
     : QDialog(parent), survey_(survey), help_(help) {
-    SetUpFormDialog(*this, "PersonalInfo_Frm", "Personal Information");
+    SetUpFormDialog(*this, "PersonalInfo_Frm", tr("Personal Information"));
     Build();
     FitFormToControl(*this, *c_.Panel3D1);
     CenterForm(*this);
@@ -71,7 +71,7 @@ void PersonalInfoWindow::Build() {
     c_.Panel3D1 = new kit::SSPanel(this);
     SetTwipsGeometry(*c_.Panel3D1, 0, 0, 6135, 4455);
 
-    c_.Label1 = new QLabel("Name and Address", c_.Panel3D1);
+    c_.Label1 = new QLabel(tr("Name and Address"), c_.Panel3D1);
     SetTwipsGeometry(*c_.Label1, 240, 360, 1695, 255);
     c_.Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     c_.Txt_NameAndAddress = new QPlainTextEdit(c_.Panel3D1);
@@ -79,11 +79,11 @@ void PersonalInfoWindow::Build() {
     c_.Txt_NameAndAddress->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     c_.Txt_NameAndAddress->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     c_.Txt_NameAndAddress->setTabChangesFocus(true);
-    c_.Txt_NameAndAddress->setAccessibleName("Name and Address");
+    c_.Txt_NameAndAddress->setAccessibleName(tr("Name and Address"));
     SetHelp(*c_.Txt_NameAndAddress, 500);
     c_.Label1->setBuddy(c_.Txt_NameAndAddress);
 
-    c_.Label2 = new QLabel("Other Information", c_.Panel3D1);
+    c_.Label2 = new QLabel(tr("Other Information"), c_.Panel3D1);
     SetTwipsGeometry(*c_.Label2, 240, 2520, 1575, 255);
     c_.Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     const int tops[] = {2760, 3240, 3720};
@@ -91,21 +91,21 @@ void PersonalInfoWindow::Build() {
         auto* line = new SunkenLineEdit(c_.Panel3D1);
         SetTwipsGeometry(*line, 240, tops[i], 5535, 375);
         line->setMaxLength(OtherInformationLimit);
-        line->setAccessibleName(QString("Other Information, line %1").arg(i + 1));
+        line->setAccessibleName(tr("Other Information, line %1").arg(i + 1));
         SetHelp(*line, 510);
         c_.Txt_OtherInformation[i] = line;
     }
     c_.Label2->setBuddy(c_.Txt_OtherInformation[0]);
 
     c_.Cmd_Close = new kit::SSCommand(c_.Panel3D1);
-    c_.Cmd_Close->setText("&Close");
+    c_.Cmd_Close->setText(tr("&Close"));
     c_.Cmd_Close->setFace(ArtPath("close"));
     SetTwipsGeometry(*c_.Cmd_Close, 4560, 600, 1215, 615);
     SetHelp(*c_.Cmd_Close, 520);
     connect(c_.Cmd_Close, &QAbstractButton::clicked, this, [this] { CloseAndKeep(); });
 
     c_.Cmd_Instructions = new kit::SSCommand(c_.Panel3D1);
-    c_.Cmd_Instructions->setText("&Help");
+    c_.Cmd_Instructions->setText(tr("&Help"));
     c_.Cmd_Instructions->setFace(ArtPath("help"));
     SetTwipsGeometry(*c_.Cmd_Instructions, 4560, 1440, 1215, 615);
     SetHelp(*c_.Cmd_Instructions, 540);

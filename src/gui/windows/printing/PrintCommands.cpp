@@ -78,8 +78,8 @@ bool PrintCommands::PreparePrinter(QPrinter& printer, PrintWhat what) {
 
     // No printer: the printout becomes a PDF file the person names.
     FileDialogRequest request;
-    request.Title = "Save Printout As PDF";
-    request.Filter = "PDF Files (*.pdf)|*.pdf";
+    request.Title = QT_TRANSLATE_NOOP("FileDialogs", "Save Printout As PDF");
+    request.Filter = QT_TRANSLATE_NOOP("FileDialogs", "PDF Files (*.pdf)|*.pdf");
     request.FilterIndex = 1;
     request.DefaultExt = "pdf";
     request.Flags = FileDialogFlag::OverwritePrompt | FileDialogFlag::HideReadOnly |

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <QtGlobal>
 #include <string>
 
 class QPrinter;
@@ -24,8 +25,9 @@ namespace ui {
 class PrintingWindow;
 } // namespace ui
 
-inline constexpr const char* NoResultsToPrintText =
-    "No results have been calculated yet.  You will need to select Summary and then Results.";
+inline constexpr const char* NoResultsToPrintText = QT_TRANSLATE_NOOP(
+    "Messages",
+    "No results have been calculated yet.  You will need to select Summary and then Results.");
 
 class PrintCommands {
 public:

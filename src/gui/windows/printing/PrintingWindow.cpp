@@ -24,7 +24,7 @@ PrintingWindow::PrintingWindow(PrintModel& printer, Printout printout, QWidget* 
     c_.Panel3D1 = new kit::SSPanel(this);
     SetTwipsGeometry(*c_.Panel3D1, 0, 0, 4215, 2055);
 
-    c_.Lbl_Printing = new QLabel("Printing", c_.Panel3D1);
+    c_.Lbl_Printing = new QLabel(tr("Printing"), c_.Panel3D1);
     SetTwipsGeometry(*c_.Lbl_Printing, 240, 240, 3705, 375);
     c_.Lbl_Printing->setAlignment(Qt::AlignCenter);
 
@@ -34,10 +34,10 @@ PrintingWindow::PrintingWindow(PrintModel& printer, Printout printout, QWidget* 
     c_.Panel_Complete->setBevelWidth(2);
     c_.Panel_Complete->setFloodShowPercent(true);
     c_.Panel_Complete->setFloodPercent(0);
-    c_.Panel_Complete->setAccessibleName("Printed so far");
+    c_.Panel_Complete->setAccessibleName(tr("Printed so far"));
 
     c_.Cmd_Cancel = new kit::SSCommand(c_.Panel3D1);
-    c_.Cmd_Cancel->setText("Cancel");
+    c_.Cmd_Cancel->setText(tr("Cancel"));
     c_.Cmd_Cancel->setFace(ArtPath("cancel"));
     SetTwipsGeometry(*c_.Cmd_Cancel, 1440, 1185, 1215, 615);
     SetHelp(*c_.Cmd_Cancel, 50);

@@ -16,20 +16,21 @@ namespace tessaline::ui {
 
 namespace {
 
-constexpr const char* IntroText =
+constexpr const char* IntroText = QT_TRANSLATE_NOOP(
+    "ResultsWindow",
     "Based on the activities that you have indicated that you would like to do, here is a list "
     "of jobs that would likely be of interest to you. Job titles in capital letters indicate "
-    "jobs of particularly high interest.";
+    "jobs of particularly high interest.");
 
 } // namespace
 
 void ResultsControls::Build(QDialog& window) {
-    SetUpFormDialog(window, "Results_Frm", "Results");
+    SetUpFormDialog(window, "Results_Frm", tr("Results"));
 
     Panel3D1 = new kit::SSPanel(&window);
     SetTwipsGeometry(*Panel3D1, 0, 0, 9135, 4695);
 
-    Label1 = new QLabel(IntroText, Panel3D1);
+    Label1 = new QLabel(tr(IntroText), Panel3D1);
     SetTwipsGeometry(*Label1, 240, 240, 8655, 495);
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -45,11 +46,11 @@ void ResultsControls::Build(QDialog& window) {
     Lst_Results->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     Lst_Results->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     SetHelp(*Lst_Results, 400);
-    Lst_Results->setAccessibleName("Job titles");
+    Lst_Results->setAccessibleName(tr("Job titles"));
 
-    Cmd_Close = MakeFaceButton(Panel3D1, "&Close", "close", 3060, 3840, 420);
-    Cmd_Instructions = MakeFaceButton(Panel3D1, "&Help", "help", 4500, 3840, 440);
-    Cmd_Print = MakeFaceButton(Panel3D1, "&Print", "print", 1200, 5040, 30);
+    Cmd_Close = MakeFaceButton(Panel3D1, tr("&Close"), "close", 3060, 3840, 420);
+    Cmd_Instructions = MakeFaceButton(Panel3D1, tr("&Help"), "help", 4500, 3840, 440);
+    Cmd_Print = MakeFaceButton(Panel3D1, tr("&Print"), "print", 1200, 5040, 30);
     Cmd_Print->setVisible(false);
     Cmd_Print->setEnabled(false);
     QObject::connect(Cmd_Close, &QAbstractButton::clicked, &window, &QDialog::reject);

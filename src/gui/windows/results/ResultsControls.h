@@ -2,6 +2,7 @@
 #pragma once
 // The Results window's controls under the names of its form, Results_Frm, and their layout.
 
+#include <QCoreApplication>
 #include <Qt>
 
 class QDialog;
@@ -19,6 +20,9 @@ class SSPanel;
 inline constexpr int ResultItemRole = Qt::UserRole + 1;
 
 struct ResultsControls {
+    // Captions are translated in the window's context.
+    Q_DECLARE_TR_FUNCTIONS(ResultsWindow)
+public:
     // The form's controls on the window, sized and centred.
     void Build(QDialog& window);
 

@@ -13,8 +13,9 @@ namespace tessaline {
 
 class Survey;
 
-inline constexpr const char* NoResultsText =
-    "No job titles in this position rated high enough to show as something you would like.";
+inline constexpr const char* NoResultsText = QT_TRANSLATE_NOOP(
+    "Messages",
+    "No job titles in this position rated high enough to show as something you would like.");
 
 class ResultsWindow : public QDialog {
     Q_OBJECT

@@ -17,21 +17,22 @@ namespace tessaline::ui {
 
 namespace {
 
-constexpr const char* IntroText =
+constexpr const char* IntroText = QT_TRANSLATE_NOOP(
+    "SummaryWindow",
     "Here is a list of items that you have indicated that you would like to do. Please select "
-    "the five items that you would like to do the most.";
+    "the five items that you would like to do the most.");
 
 } // namespace
 
 void SummaryControls::Build(QDialog& window) {
-    SetUpFormDialog(window, "LikeBest_Frm", "Summary");
+    SetUpFormDialog(window, "LikeBest_Frm", tr("Summary"));
 
     Pnl_Main = new kit::SSPanel(&window);
     SetTwipsGeometry(*Pnl_Main, 0, 0, 7695, 5775);
 
-    Cmd_Help = MakeFaceButton(Pnl_Main, "&Help", "help", 4560, 4800, 340);
-    Cmd_close = MakeFaceButton(Pnl_Main, "&Close", "close", 3120, 4800, 320);
-    Cmd_Results = MakeFaceButton(Pnl_Main, "&Results", "results", 1800, 4800, 360);
+    Cmd_Help = MakeFaceButton(Pnl_Main, tr("&Help"), "help", 4560, 4800, 340);
+    Cmd_close = MakeFaceButton(Pnl_Main, tr("&Close"), "close", 3120, 4800, 320);
+    Cmd_Results = MakeFaceButton(Pnl_Main, tr("&Results"), "results", 1800, 4800, 360);
 
     Pnl_Controls = new kit::SSPanel(Pnl_Main);
     SetTwipsGeometry(*Pnl_Controls, 360, 930, 6855, 3615);
@@ -47,10 +48,10 @@ void SummaryControls::Build(QDialog& window) {
     SetTwipsGeometry(*Vsc_Scroll, 6600, 0, 255, 3615);
     Vsc_Scroll->setPageStep(5);
     Vsc_Scroll->setFocusPolicy(Qt::NoFocus);
-    Vsc_Scroll->setAccessibleName("Summary lines");
+    Vsc_Scroll->setAccessibleName(tr("Summary lines"));
     SetHelp(*Vsc_Scroll, 300);
 
-    Label1 = new QLabel(IntroText, Pnl_Main);
+    Label1 = new QLabel(tr(IntroText), Pnl_Main);
     SetTwipsGeometry(*Label1, 360, 360, 6675, 510);
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);

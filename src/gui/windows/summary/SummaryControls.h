@@ -2,6 +2,7 @@
 #pragma once
 // The Summary window's controls under the names of its form, LikeBest_Frm, and their layout.
 
+#include <QCoreApplication>
 #include <vector>
 
 class QDialog;
@@ -19,6 +20,9 @@ class SSPanel;
 } // namespace kit
 
 struct SummaryControls {
+    // Captions are translated in the window's context.
+    Q_DECLARE_TR_FUNCTIONS(SummaryWindow)
+public:
     // The form's controls and row 0, on the window.
     void Build(QDialog& window);
     // A new row of controls as copies of row 0, hidden.

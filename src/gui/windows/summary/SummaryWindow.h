@@ -16,12 +16,14 @@ namespace tessaline {
 class Survey;
 
 inline constexpr const char* NothingQualifiesText =
-    "No activities have rated high enough to appear in the summary.";
-inline constexpr const char* FiveAlreadyText =
+    QT_TRANSLATE_NOOP("Messages", "No activities have rated high enough to appear in the summary.");
+inline constexpr const char* FiveAlreadyText = QT_TRANSLATE_NOOP(
+    "Messages",
     "You have already selected 5 items.  Select Results or unselect an item before selecting a "
-    "new one.";
-inline constexpr const char* NothingSelectedText =
-    "No statements have been selected.  Please make your selections then press Results.";
+    "new one.");
+inline constexpr const char* NothingSelectedText = QT_TRANSLATE_NOOP(
+    "Messages",
+    "No statements have been selected.  Please make your selections then press Results.");
 
 class SummaryWindow : public QDialog {
     Q_OBJECT
