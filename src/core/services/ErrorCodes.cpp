@@ -3,6 +3,7 @@
 
 #include "core/services/Messages.h"
 #include "core/services/OpenFiles.h"
+#include "core/services/Translatable.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -12,76 +13,90 @@ namespace tessaline {
 std::string StandardDescription(ErrorCode code) {
     switch (code) {
     case Err::InvalidCall:
-        return "The program asked for something it cannot do with the values it was given.";
+        return TESSALINE_TRANSLATABLE(
+            "Messages",
+            "The program asked for something it cannot do with the values it was given.");
     case Err::Overflow:
-        return "A number grew too large.";
+        return TESSALINE_TRANSLATABLE("Messages", "A number grew too large.");
     case Err::OutOfMemory:
-        return "There is not enough memory.";
+        return TESSALINE_TRANSLATABLE("Messages", "There is not enough memory.");
     case Err::Subscript:
-        return "The data holds more entries than the program can keep, or refers to an entry "
-               "that does not exist.";
+        return TESSALINE_TRANSLATABLE(
+            "Messages",
+            "The data holds more entries than the program can keep, or refers to an entry "
+            "that does not exist.");
     case Err::TypeMismatch:
-        return "A value is not of the kind that was expected.";
+        return TESSALINE_TRANSLATABLE("Messages", "A value is not of the kind that was expected.");
     case Err::OutOfStringSpace:
-        return "There is no room left for more text.";
+        return TESSALINE_TRANSLATABLE("Messages", "There is no room left for more text.");
     case Err::DeviceTimeout:
-        return "The device did not answer in time.";
+        return TESSALINE_TRANSLATABLE("Messages", "The device did not answer in time.");
     case Err::DeviceFault:
-        return "The device reported a fault.";
+        return TESSALINE_TRANSLATABLE("Messages", "The device reported a fault.");
     case Err::BadFileNameOrNumber:
-        return "The file name is not valid, or the file is not open.";
+        return TESSALINE_TRANSLATABLE("Messages",
+                                      "The file name is not valid, or the file is not open.");
     case Err::FileNotFound:
-        return "The file cannot be found.";
+        return TESSALINE_TRANSLATABLE("Messages", "The file cannot be found.");
     case Err::BadFileMode:
-        return "The file cannot be used that way.";
+        return TESSALINE_TRANSLATABLE("Messages", "The file cannot be used that way.");
     case Err::FileAlreadyOpen:
-        return "The file is already open.";
+        return TESSALINE_TRANSLATABLE("Messages", "The file is already open.");
     case Err::DeviceIo:
-        return "The disk or device could not be read or written.";
+        return TESSALINE_TRANSLATABLE("Messages",
+                                      "The disk or device could not be read or written.");
     case Err::FileExistsAlready:
-        return "A file with that name already exists.";
+        return TESSALINE_TRANSLATABLE("Messages", "A file with that name already exists.");
     case Err::BadRecordLength:
-        return "The file holds a text of impossible length; it is damaged or not of the "
-               "expected kind.";
+        return TESSALINE_TRANSLATABLE(
+            "Messages", "The file holds a text of impossible length; it is damaged or not of the "
+                        "expected kind.");
     case Err::DiskFull:
-        return "The disk is full.";
+        return TESSALINE_TRANSLATABLE("Messages", "The disk is full.");
     case Err::InputPastEnd:
-        return "The file ends before all of its data could be read; it is damaged or not of "
-               "the expected kind.";
+        return TESSALINE_TRANSLATABLE(
+            "Messages",
+            "The file ends before all of its data could be read; it is damaged or not of "
+            "the expected kind.");
     case Err::BadRecordNumber:
-        return "The file refers to a place outside itself; it is damaged or not of the "
-               "expected kind.";
+        return TESSALINE_TRANSLATABLE(
+            "Messages", "The file refers to a place outside itself; it is damaged or not of the "
+                        "expected kind.");
     case Err::BadFileName:
-        return "The file name is not valid.";
+        return TESSALINE_TRANSLATABLE("Messages", "The file name is not valid.");
     case Err::TooManyFiles:
-        return "Too many files are open.";
+        return TESSALINE_TRANSLATABLE("Messages", "Too many files are open.");
     case Err::DeviceUnavailable:
-        return "The device is not available.";
+        return TESSALINE_TRANSLATABLE("Messages", "The device is not available.");
     case Err::PermissionDenied:
-        return "Permission to use the file was refused.";
+        return TESSALINE_TRANSLATABLE("Messages", "Permission to use the file was refused.");
     case Err::DiskNotReady:
-        return "The disk is not ready.";
+        return TESSALINE_TRANSLATABLE("Messages", "The disk is not ready.");
     case Err::DiskMedia:
-        return "The disk is damaged.";
+        return TESSALINE_TRANSLATABLE("Messages", "The disk is damaged.");
     case Err::CrossDeviceRename:
-        return "A file cannot be moved to another disk this way.";
+        return TESSALINE_TRANSLATABLE("Messages",
+                                      "A file cannot be moved to another disk this way.");
     case Err::PathFileAccess:
-        return "The file or folder cannot be used.";
+        return TESSALINE_TRANSLATABLE("Messages", "The file or folder cannot be used.");
     case Err::PathNotFound:
-        return "The folder cannot be found.";
+        return TESSALINE_TRANSLATABLE("Messages", "The folder cannot be found.");
     case Err::FormUnloadedDuringLoad:
-        return "A window closed itself while it was opening.";
+        return TESSALINE_TRANSLATABLE("Messages", "A window closed itself while it was opening.");
     case Err::NoMemoryForImage:
-        return "There is not enough memory to draw a window.";
+        return TESSALINE_TRANSLATABLE("Messages", "There is not enough memory to draw a window.");
     case Err::PrinterError:
-        return "The printer reported an error.";
+        return TESSALINE_TRANSLATABLE("Messages", "The printer reported an error.");
     case Err::TextTooLong:
-        return "A text is too long to be stored; shorten it to at most 32,767 bytes and "
-               "try again.";
+        return TESSALINE_TRANSLATABLE(
+            "Messages", "A text is too long to be stored; shorten it to at most 32,767 bytes and "
+                        "try again.");
     case Err::BadTitle:
-        return "The help or job information file is damaged, or it is not a Tessaline title.";
+        return TESSALINE_TRANSLATABLE(
+            "Messages",
+            "The help or job information file is damaged, or it is not a Tessaline title.");
     case Err::DialogCancelled:
-        return "The dialog was cancelled.";
+        return TESSALINE_TRANSLATABLE("Messages", "The dialog was cancelled.");
     default:
         return "An unexpected error occurred (error " + std::to_string(static_cast<int>(code)) +
                ").";
@@ -97,47 +112,65 @@ ErrorMessage MessageForCode(ErrorCode code) {
     };
     switch (code) {
     case Err::Overflow:
-        return ok("A calculation has exceeded the maximum allowable amount.  I cannot continue "
-                  "with this process.",
+        return ok(TESSALINE_TRANSLATABLE(
+                      "Messages",
+                      "A calculation has exceeded the maximum allowable amount.  I cannot continue "
+                      "with this process."),
                   ErrorAction::Abandon);
     case Err::OutOfMemory:
-        return retry("Not enough memory available.  Close any other applications and click "
-                     "'Retry'.");
+        return retry(TESSALINE_TRANSLATABLE(
+            "Messages", "Not enough memory available.  Close any other applications and click "
+                        "'Retry'."));
     case Err::OutOfStringSpace:
-        return ok("Not enough memory available.", ErrorAction::Abandon);
+        return ok(TESSALINE_TRANSLATABLE("Messages", "Not enough memory available."),
+                  ErrorAction::Abandon);
     case Err::NoMemoryForImage:
-        return retry("Not enough memory or system resources available.  Close any other "
-                     "applications and click 'Retry'.");
+        return retry(TESSALINE_TRANSLATABLE(
+            "Messages", "Not enough memory or system resources available.  Close any other "
+                        "applications and click 'Retry'."));
     case Err::DeviceTimeout:
     case Err::DeviceFault:
-        return retry("Device is not responding");
+        return retry(TESSALINE_TRANSLATABLE("Messages", "Device is not responding"));
     case Err::DeviceIo:
     case Err::DiskMedia:
-        return retry("Error reading/writing the disk");
+        return retry(TESSALINE_TRANSLATABLE("Messages", "Error reading/writing the disk"));
     case Err::DiskFull:
-        return ok("Disk is too full to continue", ErrorAction::Abandon);
+        return ok(TESSALINE_TRANSLATABLE("Messages", "Disk is too full to continue"),
+                  ErrorAction::Abandon);
     case Err::BadFileName:
-        return ok("That is an illegal file name.", ErrorAction::CheckInput);
+        return ok(TESSALINE_TRANSLATABLE("Messages", "That is an illegal file name."),
+                  ErrorAction::CheckInput);
     case Err::TooManyFiles:
-        return ok("Too many open files.  Increase your FILES statement in your CONFIG.SYS file.  "
-                  "See your DOS manual for details.",
-                  ErrorAction::Fatal);
+        return ok(
+            TESSALINE_TRANSLATABLE(
+                "Messages",
+                "Too many open files.  Increase your FILES statement in your CONFIG.SYS file.  "
+                "See your DOS manual for details."),
+            ErrorAction::Fatal);
     case Err::DeviceUnavailable:
-        return ok("That device is unavailable", ErrorAction::CheckInput);
+        return ok(TESSALINE_TRANSLATABLE("Messages", "That device is unavailable"),
+                  ErrorAction::CheckInput);
     case Err::PermissionDenied:
-        return ok("Permission denied.  That file may already be opened by another program, or "
-                  "the disk is write protected.",
+        return ok(TESSALINE_TRANSLATABLE(
+                      "Messages",
+                      "Permission denied.  That file may already be opened by another program, or "
+                      "the disk is write protected."),
                   ErrorAction::Abandon);
     case Err::DiskNotReady:
-        return retry("The disk drive is not ready.  Make sure a disk is inserted properly and "
-                     "the drive door is closed.");
+        return retry(TESSALINE_TRANSLATABLE(
+            "Messages", "The disk drive is not ready.  Make sure a disk is inserted properly and "
+                        "the drive door is closed."));
     case Err::PathFileAccess:
-        return ok("I am unable to access that file.  Please check that the path is correct, and "
-                  "if saving, that the file is not set to Read Only.  For more information "
-                  "about Read Only files, please see ATTRIB in your DOS manual.",
-                  ErrorAction::CheckInput);
+        return ok(
+            TESSALINE_TRANSLATABLE(
+                "Messages",
+                "I am unable to access that file.  Please check that the path is correct, and "
+                "if saving, that the file is not set to Read Only.  For more information "
+                "about Read Only files, please see ATTRIB in your DOS manual."),
+            ErrorAction::CheckInput);
     case Err::PathNotFound:
-        return ok("Path or drive not found", ErrorAction::CheckInput);
+        return ok(TESSALINE_TRANSLATABLE("Messages", "Path or drive not found"),
+                  ErrorAction::CheckInput);
     default:
         return retry(StandardDescription(code));
     }

@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
-#include <string>
+#include <QStringList>
 
 namespace tessaline {
 
@@ -47,6 +47,22 @@ QMessageBox::Icon IconFor(MessageIcon icon) {
     return QMessageBox::NoIcon;
 }
 
+// Texts come in English from every layer and are looked up here once. A text not known whole is
+// looked up line by line, so a known text keeps its translation with a file name added below it.
+QString Translated(std::string_view text) {
+    const QString english = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const QByteArray key = english.toUtf8();
+    const QString whole = QApplication::translate("Messages", key.constData());
+    if (whole != english || !english.contains('\n')) {
+        return whole;
+    }
+    QStringList lines = english.split('\n');
+    for (QString& line : lines) {
+        line = QApplication::translate("Messages", line.toUtf8().constData());
+    }
+    return lines.join('\n');
+}
+
 // Restores the pointer the screen had when the box came up, whatever happens inside.
 class NormalPointer {
 public:
@@ -64,8 +80,7 @@ void MessageBoxes::Configure(QMessageBox& box, std::string_view text, MessageSty
     box.setWindowTitle(title);
     // Messages quote file names and system texts, which must never be read as markup.
     box.setTextFormat(Qt::PlainText);
-    // Texts come in English from every layer; the one lookup here shows them translated.
-    box.setText(QApplication::translate("Messages", std::string(text).c_str()));
+    box.setText(Translated(text));
     box.setIcon(IconFor(style.icon));
     for (int i = 0; i < layout.buttonCount; ++i) {
         const MessageResult result = layout.buttons[static_cast<std::size_t>(i)];
