@@ -6,6 +6,7 @@
 // before the benchmarks run, so the figures do not mix.
 // Run: bench_ui [--memory] [benchmark flags]; --memory prints the memory figures only.
 
+#include "BareWindow.h"
 #include "core/survey/Survey.h"
 #include "fixtures/Controls.h"
 #include "gui/app/Program.h"
@@ -43,39 +44,6 @@
 namespace {
 
 const std::string BuildDir = TESSALINE_BUILD_DIR;
-
-// The frame the program's window wears, built by hand: the same menus, items and separators as
-// the main window shows once loaded.
-class BareWindow : public QMainWindow {
-public:
-    BareWindow() {
-        setWindowTitle("Tessaline");
-        QMenu* file = menuBar()->addMenu("&File");
-        for (const char* item :
-             {"&New Survey", "&Open Survey. . .", "&Save Survey", "Save Survey &As. . ."}) {
-            file->addAction(item);
-        }
-        file->addSeparator();
-        for (const char* item : {"&Print Survey", "Prin&t Results", "P&rint Setup. . ."}) {
-            file->addAction(item);
-        }
-        file->addSeparator()->setVisible(false);
-        file->addAction("E&xit");
-        QMenu* view = menuBar()->addMenu("&View");
-        for (const char* item : {"&Personal Information", "&Summary", "&Results"}) {
-            view->addAction(item);
-        }
-        view->addSeparator();
-        QAction* advance = view->addAction("&Auto Advance ");
-        advance->setCheckable(true);
-        advance->setChecked(true);
-        QMenu* help = menuBar()->addMenu("&Help");
-        help->addAction("&Contents");
-        help->addSeparator();
-        help->addAction("&About Tessaline");
-        setCentralWidget(new QWidget(this));
-    }
-};
 
 // Deleted widgets and pending paints of one iteration are not the next one's work.
 void Settle() {

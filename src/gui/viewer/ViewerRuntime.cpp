@@ -55,8 +55,7 @@ QString Caption(const Topic& t) {
 } // namespace
 
 ViewerRuntime::ViewerRuntime(ViewerPrompts* prompts, QString notesFolder, QObject* parent)
-    : QObject(parent), prompts_(prompts), notesFolder_(std::move(notesFolder)),
-      printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+    : QObject(parent), prompts_(prompts), notesFolder_(std::move(notesFolder)) {
     if (prompts_ == nullptr) {
         ownPrompts_ = std::make_unique<QtViewerPrompts>();
         prompts_ = ownPrompts_.get();
@@ -408,6 +407,10 @@ std::int16_t ViewerRuntime::Carry(Instance& v, const ViewerRequest& r) {
     case ViewerVerb::Print:
     case ViewerVerb::PrinterSetup: {
         const bool setup = r.Verb == ViewerVerb::PrinterSetup;
+        // Made on first use: a printer loads the print plugin and asks the print server.
+        if (!printer_) {
+            printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        }
         if (!prompts_->ChoosePrinter(w, *printer_, setup)) {
             return 0;
         }

@@ -27,11 +27,14 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QTimer>
+#include <QWindow>
 
 namespace tessaline::ui {
 
@@ -266,49 +269,77 @@ bool MainWindow::Load() {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         setGeometry(screen->availableGeometry());
     }
-    const QSize client = ExpectedClientSize();
-    arrangedFor_ = client;
-    ArrangeControls(PixelsToTwips(client.width()), PixelsToTwips(client.height()));
-    grid_->CreateGridRows();
-
     DataFileContents loaded;
     if (!LoadDataFile(services_.reporter, services_.programFolder + std::string(DataFileName),
                       loaded)) {
         return false;
     }
     survey_.Load(std::move(loaded));
-    grid_->FillCaptions();
-    grid_->SetScrollRange();
 
     for (QAction* shown : {c_.Mnu_FPrint, c_.Mnu_FPrintResults, c_.Mnu_FPrintSetup, c_.Mnu_FLine1,
                            c_.Mnu_VPersonalInfo, c_.Mnu_FSaveAs, c_.Mnu_FOpen}) {
         shown->setVisible(true);
     }
-    c_.Pnl_OutLine->show();
-    c_.Pnl_OutLine->setCaption(c_.Lbl_Questions[0]->text());
-    c_.Pnl_OutLine->lower();
-    c_.Chk_Like[0]->setFocus(Qt::OtherFocusReason);
-    grid_->MoveHighlight(0, ColumnLike);
-    grid_->View().CurrentColumn = ColumnLike;
-    grid_->View().CurrentRow = 0;
     grid_->View().TopIndex = 0;
+    // The grid is laid out once, for the client area the window is first shown with; a window
+    // never shown gets the one the screen suggests.
+    if (!isVisible()) {
+        return true;
+    }
+    LayOutGrid(c_.Client->size());
     return true;
 }
 
-void MainWindow::FitToShownClientArea() {
-    const QSize client = c_.Client->size();
-    if (!startingUp_ || client == arrangedFor_ || client.isEmpty()) {
-        return;
+void MainWindow::LayOutGrid(QSize client) {
+    if (client.isEmpty()) {
+        client = ExpectedClientSize();
     }
+    if (laidOut_) {
+        grid_->RemoveGridRows();
+    }
+    laidOut_ = true;
     arrangedFor_ = client;
-    grid_->RemoveGridRows();
     ArrangeControls(PixelsToTwips(client.width()), PixelsToTwips(client.height()));
     grid_->CreateGridRows();
     grid_->FillCaptions();
     grid_->SetScrollRange();
-    grid_->View().CurrentColumn = 0;
+    c_.Pnl_OutLine->show();
+    c_.Pnl_OutLine->setCaption(c_.Lbl_Questions[0]->text());
+    c_.Pnl_OutLine->lower();
     c_.Chk_Like[0]->setFocus(Qt::OtherFocusReason);
+    grid_->View().CurrentColumn = 0;
     grid_->MoveHighlight(0, ColumnLike);
+    grid_->View().CurrentColumn = ColumnLike;
+    grid_->View().CurrentRow = 0;
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (QWindow* handle = windowHandle(); handle != nullptr && !watchingExpose_) {
+        watchingExpose_ = true;
+        handle->installEventFilter(this);
+    }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The first exposure comes once the window manager has given the window its size, and
+    // before anything is painted: the grid is laid out then, for the room it really has.
+    if (event->type() == QEvent::Expose && watched == windowHandle() && !laidOut_ &&
+        windowHandle()->isExposed() && survey_.ActivityCount() > 0) {
+        if (QLayout* l = layout()) {
+            l->activate();
+        }
+        LayOutGrid(c_.Client->size());
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::FitToShownClientArea() {
+    const QSize client = c_.Client->size();
+    if (laidOut_ && (!startingUp_ || client == arrangedFor_ || client.isEmpty())) {
+        return;
+    }
+    LayOutGrid(client);
 }
 
 void MainWindow::NameControls() {

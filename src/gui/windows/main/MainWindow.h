@@ -36,15 +36,16 @@ public:
     MainWindow(Survey& survey, WindowServices services, MainWindowHooks hooks = {});
     ~MainWindow() override;
 
-    // The window's load: arranges the controls to the screen, creates the grid rows and reads
-    // the data file. False when the data file could not be read (already reported): the
-    // program ends.
+    // The window's load: reads the data file. False when it could not be read (already
+    // reported): the program ends. The controls are arranged and the grid rows created once,
+    // when the window is first exposed with the client area it really gets, before its first
+    // paint (or at once when the window is already shown).
     bool Load();
 
     // While starting up the window lays itself out again for the room it really gets.
     void SetStartingUp(bool startingUp) { startingUp_ = startingUp; }
-    // Lays the controls out again for the client area the window really got once shown, if it
-    // differs from the one the load assumed. Only while starting up: nothing is scrolled yet.
+    // Lays the grid out if it is not yet, or again for the client area the window got once shown
+    // if that changed after the first exposure. Only while starting up: nothing is scrolled yet.
     void FitToShownClientArea();
 
     // Another copy of the program was started: come forward, restored and focused.
@@ -55,12 +56,14 @@ public:
     PrintCommands& Printing() { return *printing_; }
     int ClientWidth() const;
 
-    // The client area the window's load assumes: the screen's, less the menu bar.
+    // The client area a window not yet shown is laid out for: the screen's, less the menu bar.
     QSize ExpectedClientSize() const;
 
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildMenus();
@@ -68,6 +71,8 @@ private:
     void NameControls();
     void ConnectCommands();
     void ArrangeControls(int clientWidth, int clientHeight);
+    // Arranges the controls for a client area and fills the grid's rows, once while starting up.
+    void LayOutGrid(QSize client);
     // Save, Results and Print Results, from the survey.
     void UpdateMenus();
     void KeepMaximised();
@@ -86,6 +91,8 @@ private:
     int listener_ = 0;
     QSize arrangedFor_;
     bool startingUp_ = false;
+    bool laidOut_ = false;
+    bool watchingExpose_ = false;
     bool closing_ = false;
 };
 
