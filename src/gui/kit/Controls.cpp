@@ -6,9 +6,12 @@
 #include "gui/kit/SSCommand.h"
 #include "gui/kit/Twips.h"
 
+#include <QAction>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QWidget>
 
 namespace tessaline::ui {
@@ -64,6 +67,44 @@ void PlaceLike(const QWidget& first, QWidget& copy) {
     const QRect t = TwipsGeometry(first);
     SetTwipsGeometry(copy, t.x(), t.y(), t.width(), t.height());
     copy.setVisible(false);
+}
+
+void OpenMenuBarOnF10(QWidget& window, QMenuBar& bar) {
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), &window);
+    f10->setContext(Qt::WindowShortcut);
+    QObject::connect(f10, &QShortcut::activated, &bar, [&bar] {
+        for (QAction* menu : bar.actions()) {
+            if (menu->isVisible() && menu->isEnabled() && !menu->isSeparator()) {
+                bar.setActiveAction(menu);
+                return;
+            }
+        }
+    });
+}
+
+bool IsAccessKey(const QKeyEvent& key) {
+    const Qt::KeyboardModifiers mods = key.modifiers() & ~Qt::KeypadModifier;
+    return (mods & Qt::AltModifier) && !(mods & Qt::ControlModifier) &&
+           ((key.key() >= Qt::Key_0 && key.key() <= Qt::Key_9) ||
+            (key.key() >= Qt::Key_A && key.key() <= Qt::Key_Z));
+}
+
+namespace {
+
+class AccessKeyBlocker final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        return event->type() == QEvent::KeyPress && IsAccessKey(*static_cast<QKeyEvent*>(event));
+    }
+};
+
+} // namespace
+
+void IgnoreAccessKeys(QWidget& control) {
+    control.installEventFilter(new AccessKeyBlocker(&control));
 }
 
 bool PageScrollBar(QScrollBar& scroll, const QKeyEvent& key) {

@@ -10,6 +10,7 @@
 
 class QDialog;
 class QKeyEvent;
+class QMenuBar;
 class QObject;
 class QScrollBar;
 class QWidget;
@@ -44,6 +45,15 @@ void SetTextColour(QWidget& widget, const QColor& colour);
 
 // A copy of a row's control takes the first row's place in twips and starts hidden.
 void PlaceLike(const QWidget& first, QWidget& copy);
+
+// F10 anywhere in the window opens the menu bar's first menu, as on other desktops.
+void OpenMenuBarOnF10(QWidget& window, QMenuBar& bar);
+
+// A key that stands for a letter with Alt (an access key); lists ignore these so that they reach
+// the window's menus and buttons instead of choosing an entry.
+bool IsAccessKey(const QKeyEvent& key);
+// The control (a list) lets access keys pass it by instead of searching its entries for them.
+void IgnoreAccessKeys(QWidget& control);
 
 // Page Up and Page Down move the scroll bar a page, stopping at its ends; false for other keys.
 bool PageScrollBar(QScrollBar& scroll, const QKeyEvent& key);

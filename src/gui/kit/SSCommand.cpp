@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <QEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QPainter>
 #include <QPixmapCache>
@@ -91,6 +93,33 @@ void SSCommand::setDefault(bool isDefault) {
         defaultKeys_ = nullptr;
     }
     update();
+}
+
+namespace {
+
+bool IsEnterKey(const QKeyEvent& key) {
+    return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) &&
+           (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+} // namespace
+
+// Enter on the button with the focus is this button's, not the window's default button's.
+bool SSCommand::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride && hasFocus() &&
+        IsEnterKey(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QAbstractButton::event(event);
+}
+
+void SSCommand::keyPressEvent(QKeyEvent* event) {
+    if (IsEnterKey(*event) && isEnabled()) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 QSize SSCommand::sizeHint() const {

@@ -98,6 +98,7 @@ void JobInformationControls::Build(QDialog& window) {
     Mnu_HContents = item(Mnu_Help, tr("&Contents"), 855);
     Line5 = Mnu_Help->addSeparator();
     Mnu_HAbout = item(Mnu_Help, tr("&About"), 865);
+    OpenMenuBarOnF10(window, *MenuBar);
     for (QAction* a : {Mnu_ECopy, Mnu_OToolBar}) {
         // The shortcuts work wherever the focus is in this window, the viewer included.
         a->setShortcutContext(Qt::WindowShortcut);
@@ -135,6 +136,7 @@ void JobInformationControls::Build(QDialog& window) {
     for (QComboBox* list : {Lst_JobGroups, Lst_RelatedJobs}) {
         list->setEditable(false);
         list->setMaxVisibleItems(20);
+        IgnoreAccessKeys(*list);
     }
     Label1->setBuddy(Lst_JobGroups);
     Label2->setBuddy(Lst_RelatedJobs);

@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -51,6 +52,12 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top, int w
     auto* label = new QLabel(text, parent);
     SetTwipsGeometry(*label, left, top, width, height);
     return label;
+}
+
+// The desktop's own keys for a standard command, or the usual one where the desktop has none.
+QKeySequence StandardKeys(QKeySequence::StandardKey key, const QKeySequence& usual) {
+    const QList<QKeySequence> keys = QKeySequence::keyBindings(key);
+    return keys.isEmpty() ? usual : keys.constFirst();
 }
 
 } // namespace
@@ -111,6 +118,13 @@ void MainWindow::BuildMenus() {
     c_.Mnu_FPrintSetup = item(c_.Mnu_File, tr("P&rint Setup. . ."), 635);
     c_.File_marker = c_.Mnu_File->addSeparator();
     c_.Mnu_FExit = item(c_.Mnu_File, tr("E&xit"), 640);
+    c_.Mnu_FNew->setShortcut(StandardKeys(QKeySequence::New, Qt::CTRL | Qt::Key_N));
+    c_.Mnu_FOpen->setShortcut(StandardKeys(QKeySequence::Open, Qt::CTRL | Qt::Key_O));
+    c_.Mnu_FSave->setShortcut(StandardKeys(QKeySequence::Save, Qt::CTRL | Qt::Key_S));
+    c_.Mnu_FSaveAs->setShortcut(
+        StandardKeys(QKeySequence::SaveAs, Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    c_.Mnu_FPrint->setShortcut(StandardKeys(QKeySequence::Print, Qt::CTRL | Qt::Key_P));
+    c_.Mnu_FExit->setShortcut(StandardKeys(QKeySequence::Quit, Qt::CTRL | Qt::Key_Q));
     for (QAction* hidden : {c_.Mnu_FOpen, c_.Mnu_FSaveAs, c_.Mnu_FPrint, c_.Mnu_FPrintResults,
                             c_.Mnu_FPrintSetup, c_.File_marker}) {
         hidden->setVisible(false);
@@ -132,6 +146,7 @@ void MainWindow::BuildMenus() {
     c_.Mnu_HContents = item(c_.Mnu_Help, tr("&Contents"), 680);
     c_.mnu_HLine1 = c_.Mnu_Help->addSeparator();
     c_.Mnu_HAbout = item(c_.Mnu_Help, tr("&About Tessaline"), 690);
+    OpenMenuBarOnF10(*this, *bar);
 }
 
 void MainWindow::BuildControls() {
@@ -140,7 +155,8 @@ void MainWindow::BuildControls() {
     setCentralWidget(c_.Client);
 
     c_.Cmd_Help = new kit::SSCommand(c_.Client);
-    c_.Cmd_Help->setText(tr("&Help"));
+    // No access key: Alt+H is the Help menu's, and F1 gives help anywhere.
+    c_.Cmd_Help->setText(tr("Help"));
     c_.Cmd_Help->setFace(ArtPath("help"));
     SetTwipsGeometry(*c_.Cmd_Help, 5340, 3360, 1215, 615);
     SetHelp(*c_.Cmd_Help, 240);
@@ -420,7 +436,7 @@ void MainWindow::ShowResults() {
 }
 
 void MainWindow::ShowPersonalInfo() {
-    PersonalInfoWindow dialog(survey_, services_.help, this);
+    PersonalInfoWindow dialog(survey_, services_.help, services_.messages, this);
     dialog.exec();
     update();
 }
