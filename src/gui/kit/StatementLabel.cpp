@@ -2,12 +2,31 @@
 #include "gui/kit/StatementLabel.h"
 
 #include <QEvent>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 
 namespace tessaline::ui::kit {
 
 StatementLabel::StatementLabel(QWidget* parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
+}
+
+bool StatementLabel::isCut() const {
+    return fontMetrics().horizontalAdvance(text()) > contentsRect().width();
+}
+
+bool StatementLabel::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        if (isCut()) {
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
+    }
+    return QLabel::event(event);
 }
 
 void StatementLabel::changeEvent(QEvent* event) {

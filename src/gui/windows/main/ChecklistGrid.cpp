@@ -9,6 +9,7 @@
 #include "gui/kit/Twips.h"
 #include "gui/windows/main/MainWindowControls.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <QAccessible>
 #include <QAction>
@@ -18,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 namespace tessaline {
 
@@ -63,6 +65,9 @@ ChecklistGrid::ChecklistGrid(ui::MainWindowControls& window, Survey& survey,
     w_.Vsc_Scroll->installEventFilter(this);
     w_.Cmd_Summary->installEventFilter(this);
     w_.Cmd_Help->installEventFilter(this);
+    // A wheel turned over any part of a row scrolls the statements.
+    w_.Pnl_Controls->installEventFilter(this);
+    w_.Pnl_OutLine->installEventFilter(this);
     connect(w_.Vsc_Scroll, &QScrollBar::valueChanged, this, [this] { ScrollGrid(); });
 }
 
@@ -412,11 +417,67 @@ void ChecklistGrid::OnAnswerChanged(int row, int column, bool checked) {
 }
 
 bool ChecklistGrid::PreviewKey(const QKeyEvent& key) {
-    return ui::PageScrollBar(*w_.Vsc_Scroll, key);
+    if (ui::PageScrollBar(*w_.Vsc_Scroll, key)) {
+        return true;
+    }
+    const bool up = key.key() == Qt::Key_Up;
+    if ((!up && key.key() != Qt::Key_Down) ||
+        (key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        return false;
+    }
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr || !focus->property(ColumnProperty).isValid()) {
+        return false;
+    }
+    MoveRow(RowOf(focus), focus->property(ColumnProperty).toInt(), up ? -1 : 1);
+    return true;
+}
+
+void ChecklistGrid::MoveRow(int row, int column, int step) {
+    const int statement = view_.TopIndex + row + step; // 0-based
+    if (statement < 0 || statement >= survey_.ActivityCount()) {
+        return;
+    }
+    const int target = row + step;
+    if (target < 0 || target >= view_.VisibleRows) {
+        // Past the first or last row the grid pages, as Page Up and Page Down do, and the focus
+        // goes to the row that now shows the neighbouring statement.
+        QScrollBar& scroll = *w_.Vsc_Scroll;
+        const int page = scroll.pageStep();
+        if (step > 0) {
+            scroll.setValue(scroll.value() + page < scroll.maximum() ? scroll.value() + page
+                                                                     : scroll.maximum());
+        } else {
+            scroll.setValue(scroll.value() > page ? scroll.value() - page : 0);
+        }
+    }
+    const int shownAt = std::clamp(statement - view_.TopIndex, 0, view_.VisibleRows - 1);
+    w_.Box(shownAt, column)->setFocus(Qt::OtherFocusReason);
+    MoveHighlight(shownAt, column);
+}
+
+void ChecklistGrid::WheelRows(QWheelEvent& wheel) {
+    // A notch is 120 eighths of a degree; fine-grained wheels and touch pads send less at a time.
+    wheelRest_ += wheel.angleDelta().y();
+    const int notches = wheelRest_ / 120;
+    wheelRest_ -= notches * 120;
+    if (notches != 0) {
+        QScrollBar& scroll = *w_.Vsc_Scroll;
+        scroll.setValue(scroll.value() - notches * QApplication::wheelScrollLines());
+    }
+    wheel.accept();
 }
 
 bool ChecklistGrid::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if (type == QEvent::Wheel) {
+        if (watched == w_.Pnl_Controls || watched == w_.Pnl_OutLine ||
+            watched == w_.Pnl_Highlight || watched->property(RowProperty).isValid()) {
+            WheelRows(*static_cast<QWheelEvent*>(event));
+            return true;
+        }
+        return false;
+    }
     if (type != QEvent::KeyPress && type != QEvent::FocusIn && type != QEvent::FocusOut &&
         type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease) {
         return false;
@@ -461,7 +522,10 @@ bool ChecklistGrid::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (type == QEvent::MouseButtonPress && watched->property(RowProperty).isValid()) {
-        MoveHighlight(RowOf(watched), ColumnLike);
+        // The keyboard focus goes with the highlight, so the next Space answers this row.
+        const int row = RowOf(watched);
+        w_.Box(row, ColumnLike)->setFocus(Qt::MouseFocusReason);
+        MoveHighlight(row, ColumnLike);
     }
     return false;
 }

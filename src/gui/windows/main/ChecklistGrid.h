@@ -8,6 +8,7 @@
 
 class QEvent;
 class QKeyEvent;
+class QWheelEvent;
 
 #include "core/data/Answer.h"
 
@@ -56,7 +57,8 @@ public:
     // Puts the focus on a row's box of its answer: Dislike, else Unsure, else Like.
     void FocusAnsweredBox(int row);
 
-    // The window's key preview; true when the key was used.
+    // The window's key preview; true when the key was used. Up and Down move a row, paging at
+    // the first and last rows.
     bool PreviewKey(const QKeyEvent& key);
 
 protected:
@@ -71,6 +73,8 @@ private:
     void OnAnswerChanged(int row, int column, bool checked);
     bool FillRow(int row);
     void SetOutlineCaption();
+    void MoveRow(int row, int column, int step);
+    void WheelRows(QWheelEvent& wheel);
 
     ui::MainWindowControls& w_;
     Survey& survey_;
@@ -78,6 +82,7 @@ private:
     ErrorReporter& reporter_;
     int lastValue_ = 0;
     int highestRow_ = 0;
+    int wheelRest_ = 0; // eighths of a degree turned but not yet a whole notch
 };
 
 } // namespace tessaline

@@ -14,6 +14,7 @@
 #include "gui/services/Placement.h"
 #include "gui/windows/results/ResultsWindow.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <QAction>
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 namespace tessaline {
 
@@ -48,6 +50,8 @@ SummaryWindow::SummaryWindow(Survey& survey, WindowServices& services,
 
     installEventFilter(this);
     c_.Pnl_Highlight->installEventFilter(this);
+    // A wheel turned over the list area or a row scrolls the lines.
+    c_.Pnl_Controls->installEventFilter(this);
     connect(c_.Vsc_Scroll, &QScrollBar::valueChanged, this, [this] { ScrollSummary(); });
     connect(c_.Cmd_Results, &QAbstractButton::clicked, this, [this] { PressResults(); });
     connect(c_.Cmd_close, &QAbstractButton::clicked, this, &QDialog::reject);
@@ -281,7 +285,53 @@ void SummaryWindow::FocusRow(int row, bool moveOutline) {
 }
 
 bool SummaryWindow::PreviewKey(const QKeyEvent& key) {
-    return ui::PageScrollBar(*c_.Vsc_Scroll, key);
+    if (ui::PageScrollBar(*c_.Vsc_Scroll, key)) {
+        return true;
+    }
+    const bool up = key.key() == Qt::Key_Up;
+    if ((!up && key.key() != Qt::Key_Down) ||
+        (key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        return false;
+    }
+    const QWidget* focus = QApplication::focusWidget();
+    if (qobject_cast<const ui::kit::SSCheck*>(focus) == nullptr ||
+        !focus->property(RowProperty).isValid()) {
+        return false;
+    }
+    MoveRow(focus->property(RowProperty).toInt(), up ? -1 : 1);
+    return true;
+}
+
+void SummaryWindow::MoveRow(int row, int step) {
+    const int line = top_ + row + step;
+    if (line < 0 || line >= survey_.Evaluation().OfferedCount()) {
+        return;
+    }
+    if (row + step < 0 || row + step >= rowCount_) {
+        // Past the first or last row the list pages, as Page Up and Page Down do.
+        QScrollBar& scroll = *c_.Vsc_Scroll;
+        const int page = scroll.pageStep();
+        if (step > 0) {
+            scroll.setValue(scroll.value() + page < scroll.maximum() ? scroll.value() + page
+                                                                     : scroll.maximum());
+        } else {
+            scroll.setValue(scroll.value() > page ? scroll.value() - page : 0);
+        }
+    }
+    const int shownAt = std::clamp(line - top_, 0, rowCount_ - 1);
+    c_.Chk_Like[static_cast<std::size_t>(shownAt)]->setFocus(Qt::OtherFocusReason);
+    FocusRow(shownAt, true);
+}
+
+void SummaryWindow::WheelRows(QWheelEvent& wheel) {
+    wheelRest_ += wheel.angleDelta().y();
+    const int notches = wheelRest_ / 120;
+    wheelRest_ -= notches * 120;
+    if (notches != 0 && c_.Vsc_Scroll->isVisible()) {
+        QScrollBar& scroll = *c_.Vsc_Scroll;
+        scroll.setValue(scroll.value() - notches * QApplication::wheelScrollLines());
+    }
+    wheel.accept();
 }
 
 void SummaryWindow::PressResults() {
@@ -301,6 +351,11 @@ void SummaryWindow::PressResults() {
 
 bool SummaryWindow::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if (type == QEvent::Wheel &&
+        (watched == c_.Pnl_Controls || watched->property(RowProperty).isValid())) {
+        WheelRows(*static_cast<QWheelEvent*>(event));
+        return true;
+    }
     if (type == QEvent::KeyPress && PreviewKey(*static_cast<QKeyEvent*>(event))) {
         return true;
     }
@@ -318,9 +373,15 @@ bool SummaryWindow::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
-    if (type == QEvent::MouseButtonPress && lastRow_ != row &&
-        static_cast<QWidget*>(watched)->isEnabled()) {
-        FocusRow(row, true);
+    if (type == QEvent::MouseButtonPress && static_cast<QWidget*>(watched)->isEnabled()) {
+        // The keyboard focus goes with the row frame, so the next Space ticks this line.
+        ui::kit::SSCheck* box = c_.Chk_Like[static_cast<std::size_t>(row)];
+        if (box->isEnabled()) {
+            box->setFocus(Qt::MouseFocusReason);
+        }
+        if (lastRow_ != row) {
+            FocusRow(row, true);
+        }
     }
     if (type == QEvent::MouseButtonRelease &&
         watched == c_.Pnl_Questions[static_cast<std::size_t>(row)]) {

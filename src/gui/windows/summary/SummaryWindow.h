@@ -10,6 +10,7 @@
 #include <QDialog>
 
 class QKeyEvent;
+class QWheelEvent;
 
 namespace tessaline {
 
@@ -51,7 +52,10 @@ private:
     void ShowLine(int row, int line);
     void OnCheck(int row, bool checked);
     void FocusRow(int row, bool moveOutline);
+    // Page Up and Page Down; Up and Down move a row, paging at the first and last rows.
     bool PreviewKey(const QKeyEvent& key);
+    void MoveRow(int row, int step);
+    void WheelRows(QWheelEvent& wheel);
     void PressResults();
 
     Survey& survey_;
@@ -63,6 +67,7 @@ private:
     bool busy_ = false;
     int lastRow_ = 0;
     int lastScrollValue_ = 0;
+    int wheelRest_ = 0; // eighths of a degree turned but not yet a whole notch
 };
 
 } // namespace tessaline
