@@ -63,7 +63,7 @@ void TestHelpContexts::everyWindowsNumbersOpenATopic() {
     Collect(results, "results", found);
     ui::AboutWindow about;
     Collect(about, "about", found);
-    ui::PersonalInfoWindow personal(main.survey, main.help);
+    ui::PersonalInfoWindow personal(main.survey, main.help, main.reporting.messages);
     Collect(personal, "personal", found);
     RecordingPrintModel printer;
     ui::PrintingWindow printing(printer, [](PrintProgress&) {});

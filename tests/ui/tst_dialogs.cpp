@@ -223,6 +223,7 @@ private:
     std::unique_ptr<PersonalInfoWindow> OpenPersonalInfo();
     Survey survey;
     fixtures::RecordingHelp help;
+    fixtures::ScriptedMessages messages;
 };
 
 void TestDialogs::initTestCase() {
@@ -236,7 +237,7 @@ void TestDialogs::cleanup() {
 }
 
 std::unique_ptr<PersonalInfoWindow> TestDialogs::OpenPersonalInfo() {
-    auto window = std::make_unique<PersonalInfoWindow>(survey, help);
+    auto window = std::make_unique<PersonalInfoWindow>(survey, help, messages);
     if (!ShowActive(*window)) {
         return nullptr;
     }
@@ -266,7 +267,7 @@ void TestDialogs::windowFitsItsPanelAndIsCentred() {
     if (window == "About") {
         dialog = std::make_unique<AboutWindow>(Typical, nullptr);
     } else {
-        dialog = std::make_unique<PersonalInfoWindow>(survey, help);
+        dialog = std::make_unique<PersonalInfoWindow>(survey, help, messages);
     }
     QVERIFY(ShowActive(*dialog));
     QCOMPARE(dialog->windowTitle(), title);
@@ -590,29 +591,58 @@ void TestDialogs::closeMarksTheSurveyChangedOnlyOnAChange() {
 void TestDialogs::closingOtherwiseDiscardsTheEdits_data() {
     QTest::addColumn<QString>("how");
     QTest::addColumn<int>("box");
-    QTest::newRow("close button") << "close" << 0;
-    QTest::newRow("Escape in the name") << "escape" << 0;
-    QTest::newRow("Escape in a line") << "escape" << 2;
+    QTest::addColumn<bool>("edit");
+    // The answer to the keep question; Ok stands for no question at all.
+    QTest::addColumn<MessageResult>("answer");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("close button") << "close" << 0 << true << MessageResult::Ok << false;
+    QTest::newRow("Escape in the name, No") << "escape" << 0 << true << MessageResult::No << false;
+    QTest::newRow("Escape in a line, No") << "escape" << 2 << true << MessageResult::No << false;
+    QTest::newRow("Escape in a line, Yes") << "escape" << 2 << true << MessageResult::Yes << true;
+    QTest::newRow("Escape in the name, Cancel, then the close button")
+        << "escape" << 0 << true << MessageResult::Cancel << false;
+    QTest::newRow("Escape without an edit") << "escape" << 1 << false << MessageResult::Ok << false;
 }
 
 void TestDialogs::closingOtherwiseDiscardsTheEdits() {
     QFETCH(QString, how);
     QFETCH(int, box);
+    QFETCH(bool, edit);
+    QFETCH(MessageResult, answer);
+    QFETCH(bool, kept);
     survey.SetPersonalInfo({"Ann", "one", "", ""});
     const PersonalDetails before = survey.PersonalInfo();
+    messages = fixtures::ScriptedMessages{};
+    if (answer != MessageResult::Ok) {
+        messages.answers.push_back(answer);
+    }
     auto window = OpenPersonalInfo();
     QVERIFY(window);
     Click(*fixtures::Ctl<QWidget>(*window, "Txt_PersonalInfo", box));
-    Type(*window, "edited");
+    if (edit) {
+        Type(*window, "edited");
+    }
     if (how == "close") {
         window->windowHandle()->close();
     } else {
         Key(*window, Qt::Key_Escape);
     }
+    QCOMPARE(messages.asked.size(), std::size_t(answer == MessageResult::Ok ? 0 : 1));
+    if (!messages.asked.empty()) {
+        QCOMPARE(messages.asked[0].text, std::string(KeepPersonalChangesText));
+        QCOMPARE(messages.asked[0].style.buttons, MessageButtons::YesNoCancel);
+    }
+    if (answer == MessageResult::Cancel) {
+        // Cancel stays in the window with the edits in place.
+        QTest::qWait(50);
+        QVERIFY(window->isVisible());
+        QVERIFY(window->TextOf(box).endsWith("edited"));
+        window->windowHandle()->close();
+    }
     QTRY_VERIFY(!window->isVisible());
-    QCOMPARE(window->result(), int(QDialog::Rejected));
-    QCOMPARE(survey.PersonalInfo(), before);
-    QVERIFY(!survey.Changed());
+    QCOMPARE(window->result(), int(kept ? QDialog::Accepted : QDialog::Rejected));
+    QCOMPARE(survey.PersonalInfo() != before, kept);
+    QCOMPARE(survey.Changed(), kept);
 }
 
 void TestDialogs::storedTextsTheBoxesCannotShowStayIntact() {

@@ -832,7 +832,7 @@ void TestRemoteCtrl::helpContextsOfEveryWindow() {
     add("About_Frm", &about, 400);
     add("About Cmd_Ok", fixtures::Ctl<tessaline::ui::kit::SSCommand>(about, "Cmd_Ok"), 910);
 
-    ui::PersonalInfoWindow personal(f.survey, f.help);
+    ui::PersonalInfoWindow personal(f.survey, f.help, f.reporting.messages);
     add("PersonalInfo Cmd_Close",
         fixtures::Ctl<tessaline::ui::kit::SSCommand>(personal, "Cmd_Close"), 520);
     add("PersonalInfo Cmd_Instructions",

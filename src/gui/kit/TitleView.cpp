@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <QApplication>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -123,10 +124,47 @@ QLabel* MakeTopicNote(QWidget* parent) {
     return note;
 }
 
-SearchPane MakeSearchPane(QWidget* parent) {
+namespace {
+
+class SearchEscape final : public QObject {
+public:
+    SearchEscape(QLineEdit& text, std::function<void()> leave)
+        : QObject(&text), text_(text), leave_(std::move(leave)) {}
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress) {
+            return false;
+        }
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier) {
+            return false;
+        }
+        // Claimed before any window shortcut or dialog sees it.
+        event->accept();
+        if (type == QEvent::KeyPress) {
+            if (!text_.text().isEmpty()) {
+                text_.clear();
+            } else if (leave_) {
+                leave_();
+            }
+        }
+        return true;
+    }
+
+private:
+    QLineEdit& text_;
+    std::function<void()> leave_;
+};
+
+} // namespace
+
+SearchPane MakeSearchPane(QWidget* parent, std::function<void()> leave) {
     SearchPane p;
     p.pane = new QWidget(parent);
     p.text = new QLineEdit(p.pane);
+    p.text->installEventFilter(new SearchEscape(*p.text, std::move(leave)));
     p.text->setPlaceholderText(QApplication::translate("TitleView", "Words to find"));
     p.text->setAccessibleName(QApplication::translate("TitleView", "Search words"));
     p.results = new QListWidget(p.pane);

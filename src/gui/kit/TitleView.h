@@ -5,6 +5,7 @@
 
 #include "core/title/TitleEngine.h"
 
+#include <functional>
 #include <QString>
 #include <vector>
 
@@ -30,13 +31,14 @@ void UseSearchHitLook(QListWidget& list);
 // The pale note over a topic (a topic missing, a file that could not be read), hidden at first.
 QLabel* MakeTopicNote(QWidget* parent);
 
-// The search pane: the words to find over the found topics, hidden at first.
+// The search pane: the words to find over the found topics, hidden at first. Escape in the
+// words clears them, and in an empty box calls leave (which closes the pane), never the window.
 struct SearchPane {
     QWidget* pane = nullptr;
     QLineEdit* text = nullptr;
     QListWidget* results = nullptr;
 };
-SearchPane MakeSearchPane(QWidget* parent);
+SearchPane MakeSearchPane(QWidget* parent, std::function<void()> leave);
 
 // Shows or hides the search pane at the splitter's left; shown, it gets a third of the room
 // (at most 300 pixels) when the splitter left it none.

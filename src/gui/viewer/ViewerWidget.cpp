@@ -28,7 +28,8 @@ ViewerWidget::ViewerWidget(QWidget* parent) : QWidget(parent) {
     contents_ = new QPushButton(tr("Con&tents"), buttonBar_);
     back_ = new QPushButton(tr("&Back"), buttonBar_);
     history_ = new QPushButton(tr("H&istory"), buttonBar_);
-    search_ = new QPushButton(tr("&Search"), buttonBar_);
+    // No access key: in the job-information window Alt+S is its own Search button's.
+    search_ = new QPushButton(tr("Search"), buttonBar_);
     search_->setCheckable(true);
     bookmarks_ = new QToolButton(buttonBar_);
     bookmarks_->setText(tr("Boo&kmarks"));
@@ -56,7 +57,10 @@ ViewerWidget::ViewerWidget(QWidget* parent) : QWidget(parent) {
 
     note_ = ui::MakeTopicNote(this);
     note_->setObjectName("ViewerNote");
-    const ui::SearchPane search = ui::MakeSearchPane(this);
+    const ui::SearchPane search = ui::MakeSearchPane(this, [this] {
+        ShowSearch(false);
+        browser_->setFocus(Qt::OtherFocusReason);
+    });
     searchPane_ = search.pane;
     searchText_ = search.text;
     results_ = search.results;

@@ -41,7 +41,12 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     buttons->addStretch(1);
 
     notice_ = MakeTopicNote(this);
-    const SearchPane search = MakeSearchPane(this);
+    const SearchPane search = MakeSearchPane(this, [this] {
+        if (searchPane_->isVisible()) {
+            ToggleSearch();
+        }
+        browser_->setFocus(Qt::OtherFocusReason);
+    });
     searchPane_ = search.pane;
     searchText_ = search.text;
     results_ = search.results;

@@ -2,6 +2,7 @@
 #include "gui/windows/personal/PersonalInfoWindow.h"
 
 #include "core/services/Help.h"
+#include "core/services/Messages.h"
 #include "core/survey/Survey.h"
 #include "gui/kit/Art.h"
 #include "gui/kit/Controls.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <qdrawutil.h>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -52,8 +54,9 @@ private:
 
 } // namespace
 
-PersonalInfoWindow::PersonalInfoWindow(Survey& survey, Help& help, QWidget* parent)
-    : QDialog(parent), survey_(survey), help_(help) {
+PersonalInfoWindow::PersonalInfoWindow(Survey& survey, Help& help, Messages& messages,
+                                       QWidget* parent)
+    : QDialog(parent), survey_(survey), help_(help), messages_(messages) {
     SetUpFormDialog(*this, "PersonalInfo_Frm", tr("Personal Information"));
     Build();
     FitFormToControl(*this, *c_.Panel3D1);
@@ -140,6 +143,38 @@ QString PersonalInfoWindow::TextOf(int i) const {
         return text.replace(QChar::ParagraphSeparator, '\n').replace(QChar::LineSeparator, '\n');
     }
     return c_.Txt_OtherInformation.at(static_cast<std::size_t>(i - 1))->text();
+}
+
+bool PersonalInfoWindow::Edited() const {
+    for (int i = 0; i < 4; ++i) {
+        if (TextOf(i) != shown_[static_cast<std::size_t>(i)]) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void PersonalInfoWindow::Leave() {
+    if (!Edited()) {
+        reject();
+        return;
+    }
+    const MessageResult answer = messages_.AskMessage(
+        KeepPersonalChangesText,
+        MessageStyle{MessageButtons::YesNoCancel, MessageIcon::Question, DefaultButton::First}, "");
+    if (answer == MessageResult::Yes) {
+        CloseAndKeep();
+    } else if (answer == MessageResult::No) {
+        reject();
+    }
+}
+
+void PersonalInfoWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        Leave();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void PersonalInfoWindow::CloseAndKeep() {

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QString>
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -14,6 +15,7 @@ class QPlainTextEdit;
 namespace tessaline {
 class Survey;
 class Help;
+class Messages;
 } // namespace tessaline
 
 namespace tessaline::ui {
@@ -25,10 +27,13 @@ class SSPanel;
 
 inline constexpr int OtherInformationLimit = 50;
 
+inline constexpr const char* KeepPersonalChangesText =
+    "You have changed the personal information.  Do you want to keep the changes?";
+
 class PersonalInfoWindow : public QDialog {
     Q_OBJECT
 public:
-    PersonalInfoWindow(Survey& survey, Help& help, QWidget* parent = nullptr);
+    PersonalInfoWindow(Survey& survey, Help& help, Messages& messages, QWidget* parent = nullptr);
 
     // The text of element i of the text boxes (Txt_PersonalInfo), 0 to 3.
     QString TextOf(int i) const;
@@ -46,10 +51,18 @@ private:
 
     void Build();
     void CloseAndKeep();
+    bool Edited() const;
+    // Escape: leaves at once when nothing was edited, otherwise asks whether to keep the edits.
+    void Leave();
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
     Controls c_;
     Survey& survey_;
     Help& help_;
+    Messages& messages_;
     // The texts as the boxes showed them on opening.
     std::array<QString, 4> shown_;
 };
