@@ -6,6 +6,7 @@
 #include <array>
 #include <QDialog>
 #include <QString>
+#include <QtGlobal>
 
 class QKeyEvent;
 class QLabel;
@@ -27,8 +28,8 @@ class SSPanel;
 
 inline constexpr int OtherInformationLimit = 50;
 
-inline constexpr const char* KeepPersonalChangesText =
-    "You have changed the personal information.  Do you want to keep the changes?";
+inline constexpr const char* KeepPersonalChangesText = QT_TRANSLATE_NOOP(
+    "Messages", "You have changed the personal information.  Do you want to keep the changes?");
 
 class PersonalInfoWindow : public QDialog {
     Q_OBJECT
