@@ -2,12 +2,14 @@
 #include "gui/printing/QtPrintModel.h"
 
 #include "core/data/AtomicFile.h"
+#include "gui/printing/PrintFonts.h"
 
 #include <cmath>
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGlyphRun>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
@@ -22,37 +24,25 @@ int RoundTwips(double twips) {
     return static_cast<int>(std::lround(twips));
 }
 
-// A printer places a glyph in 1/64ths of a device unit, dropping what is finer.
-int Fixed(double device) {
-    return static_cast<int>(device * 64);
-}
-
-// For a place already on that grid.
-int FixedExact(double device) {
-    return static_cast<int>(std::lround(device * 64));
-}
-
-// Plain printable ASCII is laid out glyph after glyph in one font and one direction, which is
-// what placing the glyphs ourselves repeats; anything else (control characters, other scripts,
-// fallback fonts, right-to-left text) is left to the painter.
-bool PlacedByGlyphs(std::string_view text) {
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c < 0x20 || c > 0x7e) {
-            return false;
-        }
-    }
-    return true;
-}
+// What the spool of a printer holds, one record an operation.
+enum class Spooled : quint8 { NewPage, Text, Line };
 
 } // namespace
 
 QtPrintModel::QtPrintModel(QPrinter& printer) : printer_(printer) {
     scale_.dpiX = printer_.logicalDpiX();
     scale_.dpiY = printer_.logicalDpiY();
+    printer_.setCreator(QStringLiteral("Tessaline " TESSALINE_VERSION_TEXT));
 }
 
-QtPrintModel::~QtPrintModel() = default;
+QtPrintModel::~QtPrintModel() {
+    if (painter_) {
+        // A document left unfinished is dropped, never saved half drawn.
+        printer_.abort();
+        painter_->end();
+        printer_.setOutputFileName(target_);
+    }
+}
 
 int QtPrintModel::PageWidth() const {
     return RoundTwips(printer_.pageLayout().fullRect(QPageLayout::Inch).width() * TwipsPerInch);
@@ -66,172 +56,204 @@ int QtPrintModel::PrintableHeight() const {
     return RoundTwips(printer_.pageLayout().paintRect(QPageLayout::Inch).height() * TwipsPerInch);
 }
 
-QFont QtPrintModel::QtFont(const PrintFont& font) {
-    QFont f(QString::fromStdString(font.Face));
-    f.setPointSizeF(font.Size);
-    f.setBold(font.Bold);
-    f.setUnderline(font.Underline);
-    // Widths measured are the widths drawn: no hinting towards a screen's pixel grid.
-    f.setHintingPreference(QFont::PreferNoHinting);
-    f.setKerning(true);
-    return f;
+void QtPrintModel::SetTitle(const std::string& title) {
+    printer_.setDocName(QString::fromStdString(title));
 }
 
-QtPrintModel::FontEntry& QtPrintModel::Entry(const PrintFont& font) {
+QFont QtPrintModel::QtFont(const PrintFont& font) {
+    return ResolvedPrintFont(font);
+}
+
+std::size_t QtPrintModel::EntryOf(const PrintFont& font) {
     if (lastFont_ < fonts_.size() && fonts_[lastFont_].font == font) {
-        return fonts_[lastFont_];
+        return lastFont_;
     }
     for (std::size_t i = 0; i < fonts_.size(); ++i) {
         if (fonts_[i].font == font) {
-            lastFont_ = i;
-            return fonts_[i];
+            return lastFont_ = i;
         }
     }
-    QFont qfont = QtFont(font);
-    QFontMetricsF metrics(qfont, &printer_);
-    const int lineHeight = RoundTwips(scale_.TwipsY(metrics.height()));
-    const double ascent = metrics.ascent();
-    fonts_.push_back({font, std::move(qfont), metrics, lineHeight, ascent, font.Underline, {}, {}});
-    lastFont_ = fonts_.size() - 1;
-    return fonts_.back();
+    FontEntry entry;
+    entry.font = font;
+    entry.qfont = ResolvedPrintFont(font);
+    const QFontMetricsF metrics(entry.qfont, &printer_);
+    entry.lineHeight = RoundTwips(scale_.TwipsY(metrics.height()));
+    entry.ascent = metrics.ascent();
+    fonts_.push_back(std::move(entry));
+    return lastFont_ = fonts_.size() - 1;
 }
 
-std::size_t QtPrintModel::Shape(FontEntry& entry, std::string_view text, bool toDraw) {
-    if (const auto known = entry.known.find(text); known != entry.known.end()) {
-        Shaped& shaped = entry.shaped[known->second];
-        if (toDraw && !shaped.byPainter && !shaped.placed) {
-            Place(entry, shaped);
-        }
+const QtPrintModel::Shaped& QtPrintModel::Shape(std::size_t font, std::string_view text) {
+    FontEntry& entry = fonts_[font];
+    if (const auto known = entry.shaped.find(text); known != entry.shaped.end()) {
         return known->second;
     }
-    Shaped shaped;
-    shaped.text = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    shaped.byPainter = entry.underlined || !PlacedByGlyphs(text);
-    if (toDraw && !shaped.byPainter) {
-        shaped.width = Place(entry, shaped);
-    } else {
-        shaped.width = RoundTwips(scale_.TwipsX(entry.metrics.horizontalAdvance(shaped.text)));
+    if (shapedCount_ >= ShapedLimit) {
+        ForgetShapes();
     }
-    entry.shaped.push_back(std::move(shaped));
-    const std::size_t index = entry.shaped.size() - 1;
-    entry.known.emplace(std::string(text), index);
-    return index;
+    Shaped shaped;
+    const QString qtext = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    if (!qtext.isEmpty()) {
+        // The layout the painter would give the text, with the fallback families for what the
+        // main one lacks; its glyphs are what gets drawn.
+        QTextLayout layout(qtext, entry.qfont, &printer_);
+        layout.setCacheEnabled(false);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        shaped.width = RoundTwips(scale_.TwipsX(line.horizontalAdvance()));
+        shaped.ascent = line.ascent();
+        shaped.runs = line.glyphRuns();
+    }
+    ++shapedCount_;
+    return entry.shaped.emplace(std::string(text), std::move(shaped)).first->second;
 }
 
-int QtPrintModel::Place(const FontEntry& entry, Shaped& shaped) {
-    shaped.placed = true;
-    if (shaped.text.isEmpty()) {
-        return 0;
+void QtPrintModel::ForgetShapes() {
+    for (FontEntry& entry : fonts_) {
+        entry.shaped.clear();
     }
-    // The same layout the painter gives a line of text, kept so that a text printed again and
-    // again is neither measured nor shaped again.
-    QTextLayout layout(shaped.text, entry.qfont, &printer_);
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    const QTextLine line = layout.createLine();
-    layout.endLayout();
-    const int baseline = FixedExact(line.y() + line.ascent());
-    for (const QGlyphRun& run : line.glyphRuns()) {
-        Shaped::Piece piece{run.rawFont(), run.glyphIndexes(), {}};
-        const QList<QPointF> positions = run.positions();
-        piece.offsets.reserve(static_cast<std::size_t>(positions.size()));
-        for (const QPointF& at : positions) {
-            piece.offsets.emplace_back(FixedExact(at.x()), FixedExact(at.y()) - baseline);
-        }
-        shaped.pieces.push_back(std::move(piece));
-    }
-    return RoundTwips(scale_.TwipsX(line.horizontalAdvance()));
+    shapedCount_ = 0;
 }
 
 int QtPrintModel::MeasureText(const PrintFont& font, std::string_view text) {
-    FontEntry& entry = Entry(font);
-    return entry.shaped[Shape(entry, text, false)].width;
+    return Shape(EntryOf(font), text).width;
 }
 
 int QtPrintModel::LineHeight(const PrintFont& font) {
-    return Entry(font).lineHeight;
+    return fonts_[EntryOf(font)].lineHeight;
+}
+
+void QtPrintModel::DrawText(QPainter& painter, std::size_t font, int x, int y,
+                            std::string_view text) {
+    const double ascent = fonts_[font].ascent;
+    const Shaped& shaped = Shape(font, text);
+    // Text is placed by the top of its line in the main font; the glyphs hang from the
+    // baseline, which a taller fallback font must not move.
+    const QPointF origin(scale_.X(x), scale_.Y(y) + ascent - shaped.ascent);
+    for (const QGlyphRun& run : shaped.runs) {
+        painter.drawGlyphRun(origin, run);
+    }
+}
+
+void QtPrintModel::DrawLine(QPainter& painter, int x1, int y1, int x2, int y2, int penWidth) {
+    painter.setPen(QPen(Qt::black, penWidth, Qt::SolidLine, Qt::FlatCap));
+    painter.drawLine(QPointF(scale_.X(x1), scale_.Y(y1)), QPointF(scale_.X(x2), scale_.Y(y2)));
+}
+
+bool QtPrintModel::ToPdf() const {
+    return printer_.outputFormat() == QPrinter::PdfFormat;
 }
 
 ErrorCode QtPrintModel::DeviceBeginDoc() {
-    spool_.clear();
+    scratch_.reset();
+    spool_.reset();
+    if (!ToPdf()) {
+        spool_ = std::make_unique<QTemporaryFile>(QDir::temp().filePath("tessaline-print-XXXXXX"));
+        return spool_->open() ? Err::None : Err::DeviceIo;
+    }
+    target_ = printer_.outputFileName();
+    // Made beside the target, so that a folder that cannot be written is found before any page
+    // is drawn and the finished file is renamed, not copied, across file systems.
+    const QFileInfo info(target_);
+    auto scratch = std::make_unique<QTemporaryFile>(
+        info.absoluteDir().filePath(".~" + info.fileName() + ".XXXXXX"));
+    if (!scratch->open()) {
+        return info.absoluteDir().exists() ? Err::PermissionDenied : Err::PathNotFound;
+    }
+    scratch->close();
+    printer_.setOutputFileName(scratch->fileName());
+    auto painter = std::make_unique<QPainter>();
+    if (!painter->begin(&printer_)) {
+        printer_.setOutputFileName(target_);
+        return Err::PrinterError;
+    }
+    scratch_ = std::move(scratch);
+    painter_ = std::move(painter);
     return Err::None;
 }
 
 ErrorCode QtPrintModel::DeviceNewPage() {
-    spool_.push_back(Op{Op::Kind::NewPage, 0, 0, 0, 0, 0, 0, 0});
-    return Err::None;
+    // The page before is finished: what was shaped for it is not needed again.
+    ForgetShapes();
+    if (spool_) {
+        QDataStream out(spool_.get());
+        out << static_cast<quint8>(Spooled::NewPage);
+        return out.status() == QDataStream::Ok ? Err::None : Err::DeviceIo;
+    }
+    return printer_.newPage() ? Err::None : Err::PrinterError;
 }
 
 ErrorCode QtPrintModel::DeviceText(int x, int y, const PrintFont& font, std::string_view text) {
-    FontEntry& entry = Entry(font);
-    const std::size_t shaped = Shape(entry, text, true);
-    // Text is placed by the top of its line, as the position counts; the painter wants the
-    // baseline.
-    spool_.push_back(Op{Op::Kind::Text, static_cast<std::uint32_t>(lastFont_),
-                        static_cast<std::uint32_t>(shaped), scale_.X(x), scale_.Y(y) + entry.ascent,
-                        0, 0, 0});
+    const std::size_t entry = EntryOf(font);
+    if (spool_) {
+        QDataStream out(spool_.get());
+        out << static_cast<quint8>(Spooled::Text) << static_cast<quint32>(entry)
+            << static_cast<qint32>(x) << static_cast<qint32>(y)
+            << QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+        return out.status() == QDataStream::Ok ? Err::None : Err::DeviceIo;
+    }
+    DrawText(*painter_, entry, x, y, text);
     return Err::None;
 }
 
 ErrorCode QtPrintModel::DeviceLine(int x1, int y1, int x2, int y2, int penWidth) {
-    spool_.push_back(
-        Op{Op::Kind::Line, 0, 0, scale_.X(x1), scale_.Y(y1), scale_.X(x2), scale_.Y(y2), penWidth});
-    return Err::None;
-}
-
-ErrorCode QtPrintModel::PlayOnto(QPainter& painter) {
-    std::size_t font = fonts_.size();
-    QGlyphRun run;
-    std::vector<QPointF> positions;
-    for (const Op& op : spool_) {
-        switch (op.kind) {
-        case Op::Kind::NewPage:
-            if (!printer_.newPage()) {
-                return Err::PrinterError;
-            }
-            break;
-        case Op::Kind::Text: {
-            const Shaped& shaped = fonts_[op.font].shaped[op.text];
-            if (shaped.byPainter) {
-                if (op.font != font) {
-                    font = op.font;
-                    painter.setFont(fonts_[font].qfont);
-                }
-                painter.drawText(QPointF(op.x, op.y), shaped.text);
-                break;
-            }
-            // The glyphs go where the painter's own text layout would put them.
-            const int x = Fixed(op.x);
-            const int y = Fixed(op.y);
-            for (const Shaped::Piece& piece : shaped.pieces) {
-                positions.clear();
-                for (const QPoint& offset : piece.offsets) {
-                    positions.emplace_back((x + offset.x()) / 64.0, (y + offset.y()) / 64.0);
-                }
-                run.setRawFont(piece.font);
-                run.setRawData(piece.glyphs.constData(), positions.data(),
-                               static_cast<int>(positions.size()));
-                painter.drawGlyphRun(QPointF(0, 0), run);
-            }
-            break;
-        }
-        case Op::Kind::Line:
-            painter.setPen(QPen(Qt::black, op.penWidth, Qt::SolidLine, Qt::FlatCap));
-            painter.drawLine(QPointF(op.x, op.y), QPointF(op.x2, op.y2));
-            break;
-        }
+    if (spool_) {
+        QDataStream out(spool_.get());
+        out << static_cast<quint8>(Spooled::Line) << static_cast<qint32>(x1)
+            << static_cast<qint32>(y1) << static_cast<qint32>(x2) << static_cast<qint32>(y2)
+            << static_cast<qint32>(penWidth);
+        return out.status() == QDataStream::Ok ? Err::None : Err::DeviceIo;
     }
+    DrawLine(*painter_, x1, y1, x2, y2, penWidth);
     return Err::None;
 }
 
-ErrorCode QtPrintModel::Play() {
+ErrorCode QtPrintModel::Replay() {
+    if (!spool_->seek(0)) {
+        return Err::DeviceIo;
+    }
     QPainter painter;
     if (!painter.begin(&printer_)) {
         return Err::PrinterError;
     }
-    const ErrorCode e = PlayOnto(painter);
+    ForgetShapes();
+    QDataStream in(spool_.get());
+    ErrorCode e = Err::None;
+    while (e == Err::None && !in.atEnd()) {
+        quint8 kind = 0;
+        in >> kind;
+        switch (static_cast<Spooled>(kind)) {
+        case Spooled::NewPage:
+            ForgetShapes();
+            e = printer_.newPage() ? Err::None : Err::PrinterError;
+            break;
+        case Spooled::Text: {
+            quint32 font = 0;
+            qint32 x = 0;
+            qint32 y = 0;
+            QByteArray text;
+            in >> font >> x >> y >> text;
+            if (in.status() == QDataStream::Ok && font < fonts_.size()) {
+                DrawText(painter, font, x, y,
+                         std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+            }
+            break;
+        }
+        case Spooled::Line: {
+            qint32 x1 = 0, y1 = 0, x2 = 0, y2 = 0, pen = 0;
+            in >> x1 >> y1 >> x2 >> y2 >> pen;
+            DrawLine(painter, x1, y1, x2, y2, pen);
+            break;
+        }
+        }
+        if (e == Err::None && in.status() != QDataStream::Ok) {
+            e = Err::DeviceIo;
+        }
+    }
     if (e != Err::None) {
         printer_.abort();
         painter.end();
@@ -241,51 +263,61 @@ ErrorCode QtPrintModel::Play() {
                                                                        : Err::PrinterError;
 }
 
+ErrorCode QtPrintModel::SaveScratch() {
+    if (!scratch_->open()) {
+        return Err::DeviceIo;
+    }
+    const QByteArray pdf = scratch_->readAll();
+    const bool read = scratch_->error() == QFileDevice::NoError;
+    scratch_->close();
+    if (!read) {
+        return Err::DeviceIo;
+    }
+    return WriteFileAtomically(
+        QFile::encodeName(target_).toStdString(),
+        std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())));
+}
+
 ErrorCode QtPrintModel::DeviceEndDoc() {
-    if (printer_.outputFormat() != QPrinter::PdfFormat) {
-        const ErrorCode e = Play();
+    ForgetShapes();
+    if (spool_) {
+        const ErrorCode e = Replay();
         if (e == Err::None) {
-            spool_.clear();
+            spool_.reset();
         }
         return e;
     }
-
-    // A PDF file: the printer writes a scratch copy, which then replaces the one asked for whole.
-    const QString target = printer_.outputFileName();
-    // Made beside the target first, so that a folder that cannot be written is found before
-    // any page is drawn.
-    const QFileInfo info(target);
-    QTemporaryFile scratch(info.absoluteDir().filePath(".~" + info.fileName() + ".XXXXXX"));
-    if (!scratch.open()) {
-        return info.absoluteDir().exists() ? Err::PermissionDenied : Err::PathNotFound;
+    if (painter_) {
+        // Once ended, the scratch file is whole; a failed save below is retried from it.
+        const bool ended = painter_->end() && printer_.printerState() != QPrinter::Error;
+        painter_.reset();
+        printer_.setOutputFileName(target_);
+        if (!ended) {
+            scratch_.reset();
+            return Err::PrinterError;
+        }
     }
-    scratch.close();
-    printer_.setOutputFileName(scratch.fileName());
-    const ErrorCode e = Play();
-    printer_.setOutputFileName(target);
-    if (e != Err::None) {
-        return e;
+    if (!scratch_) {
+        return Err::PrinterError;
     }
-    if (!scratch.open()) {
-        return Err::DeviceIo;
+    const ErrorCode saved = SaveScratch();
+    if (saved == Err::None) {
+        scratch_.reset();
     }
-    const QByteArray pdf = scratch.readAll();
-    if (scratch.error() != QFileDevice::NoError) {
-        return Err::DeviceIo;
-    }
-    const ErrorCode saved = WriteFileAtomically(
-        QFile::encodeName(target).toStdString(),
-        std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())));
-    if (saved != Err::None) {
-        return saved;
-    }
-    spool_.clear();
-    return Err::None;
+    return saved;
 }
 
 int QtPrintModel::DeviceAbort() {
-    // Nothing has reached the printer yet: the spooled pages are simply dropped.
-    spool_.clear();
+    ForgetShapes();
+    // Nothing has reached the printer: the spool or the scratch file is simply dropped.
+    if (painter_) {
+        printer_.abort();
+        painter_->end();
+        painter_.reset();
+        printer_.setOutputFileName(target_);
+    }
+    scratch_.reset();
+    spool_.reset();
     return 0;
 }
 

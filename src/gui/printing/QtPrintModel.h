@@ -1,28 +1,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The printing model on a QPrinter. The pages are spooled as they are produced and drawn on the
-// printer when the document ends, so an aborted document never reaches the printer and a
-// printout into a PDF file never leaves half a file: the file is written under a temporary name
-// beside the one asked for and takes that name only once it is complete.
+// The printing model on a QPrinter. Every text is laid out once by Qt in its resolved font
+// (gui/printing/PrintFonts.h) and drawn as the glyphs of that same layout, so what is measured
+// is what is drawn. Shaped texts are kept only for the page being produced, and never more than
+// a bounded number of them, so a long printout costs no more memory than a short one.
+//
+// An aborted document never reaches the printer and a PDF file is never left half written: a
+// PDF is drawn page by page into a scratch file beside the one asked for, which takes that name
+// only once it is complete; for a printer the pages are spooled to a temporary file and drawn
+// on the printer when the document ends.
 
 #include "core/printing/DeviceUnits.h"
 #include "core/printing/PrintModel.h"
 
-#include <cstdint>
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <QFont>
-#include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QList>
-#include <QPoint>
-#include <QRawFont>
 #include <QString>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
-class QPrinter;
 class QPainter;
+class QPrinter;
+class QTemporaryFile;
 
 namespace tessaline {
 
@@ -38,8 +43,15 @@ public:
     int PrintableWidth() const override;
     int PrintableHeight() const override;
 
-    // The QFont a printing-model font is drawn in.
+    // The document's title (a PDF's title, a print job's name); before the first output.
+    void SetTitle(const std::string& title);
+
+    // The QFont a printing-model font is measured and drawn in.
     static QFont QtFont(const PrintFont& font);
+
+    // How many shaped texts are kept at most, and how many are kept now.
+    static constexpr std::size_t ShapedLimit = 256;
+    std::size_t ShapedKept() const { return shapedCount_; }
 
 protected:
     int MeasureText(const PrintFont& font, std::string_view text) override;
@@ -52,19 +64,11 @@ protected:
     int DeviceAbort() override;
 
 private:
-    // A text shaped once in one font: its glyphs placed from the start of its baseline, in
-    // 1/64ths of a device unit, which is how the painter places glyphs on a printer.
+    // A text laid out once in one font: its glyphs from the start of its line, in device units.
     struct Shaped {
-        struct Piece {
-            QRawFont font;
-            QList<quint32> glyphs;
-            std::vector<QPoint> offsets;
-        };
-        QString text;
-        int width = 0;          // twips
-        bool byPainter = false; // drawn and measured by the painter, not by its glyphs
-        bool placed = false;    // the pieces are there
-        std::vector<Piece> pieces;
+        int width = 0;     // twips
+        double ascent = 0; // of the line, which a fallback font may make taller
+        QList<QGlyphRun> runs;
     };
     struct TextHash {
         using is_transparent = void;
@@ -75,36 +79,31 @@ private:
     struct FontEntry {
         PrintFont font;
         QFont qfont;
-        QFontMetricsF metrics;
         int lineHeight = 0; // twips
         double ascent = 0;  // device units
-        // Underlined text is left to the painter, so the rule under it is the painter's.
-        bool underlined = false;
-        std::unordered_map<std::string, std::size_t, TextHash, std::equal_to<>> known;
-        std::vector<Shaped> shaped;
-    };
-    struct Op {
-        enum class Kind { NewPage, Text, Line } kind;
-        std::uint32_t font = 0;
-        std::uint32_t text = 0;              // into the font's shaped texts
-        double x = 0, y = 0, x2 = 0, y2 = 0; // device units
-        int penWidth = 0;
+        std::unordered_map<std::string, Shaped, TextHash, std::equal_to<>> shaped;
     };
 
-    FontEntry& Entry(const PrintFont& font);
-    // The text in the entry's font, measured the first time it is asked for and its glyphs
-    // placed the first time it is to be drawn.
-    std::size_t Shape(FontEntry& entry, std::string_view text, bool toDraw);
-    // Returns the width in twips.
-    int Place(const FontEntry& entry, Shaped& shaped);
-    ErrorCode Play();
-    ErrorCode PlayOnto(QPainter& painter);
+    std::size_t EntryOf(const PrintFont& font);
+    const Shaped& Shape(std::size_t font, std::string_view text);
+    void ForgetShapes();
+    void DrawText(QPainter& painter, std::size_t font, int x, int y, std::string_view text);
+    void DrawLine(QPainter& painter, int x1, int y1, int x2, int y2, int penWidth);
+    bool ToPdf() const;
+    // A printer's spooled pages drawn on it.
+    ErrorCode Replay();
+    // The finished scratch file in the place of the PDF file asked for.
+    ErrorCode SaveScratch();
 
     QPrinter& printer_;
     DeviceScale scale_;
     std::vector<FontEntry> fonts_;
     std::size_t lastFont_ = 0;
-    std::vector<Op> spool_;
+    std::size_t shapedCount_ = 0;
+    QString target_;                          // the PDF file asked for
+    std::unique_ptr<QTemporaryFile> scratch_; // the PDF being drawn
+    std::unique_ptr<QPainter> painter_;       // drawing on the scratch file
+    std::unique_ptr<QTemporaryFile> spool_;   // a printer's pages until the document ends
 };
 
 } // namespace tessaline
