@@ -29,7 +29,11 @@ int Line(double points) {
     return RecordingPrintModel::LineOf(points);
 }
 int Width(std::string_view text, double points) {
-    return static_cast<int>(text.size()) * Chars(points);
+    // Characters, not bytes: a UTF-8 continuation byte adds nothing.
+    const auto count = std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    });
+    return static_cast<int>(count) * Chars(points);
 }
 
 // The heading words are 14 point; each mark starts under the middle of its word.
@@ -138,6 +142,11 @@ private slots:
     void statementPastTheLikeColumnHasNoLeaders();
     void pagesBreakAboveTheFooter();
     void noEmptyLastPage();
+    void geometryFollowsThePaper_data();
+    void geometryFollowsThePaper();
+    void statementsEndingAtAPageBreak_data();
+    void statementsEndingAtAPageBreak();
+    void typedDetailsFitTheirPlace();
     void resultsLowOnThePageStartANewOne();
     void resultsFollowWhenThereIsRoom();
     void resultsAlone();
@@ -368,6 +377,129 @@ void TestPrintout::noEmptyLastPage() {
     QVERIFY(lastBreak != events.rend());
     QVERIFY(!r.OnPage(lastBreak->page).empty());
     QCOMPARE(r.printer.Pages(), r.printer.Texts().back().page);
+}
+
+void TestPrintout::geometryFollowsThePaper_data() {
+    QTest::addColumn<int>("pageWidth");
+    QTest::addColumn<int>("printableWidth");
+    QTest::addColumn<int>("printableHeight");
+    QTest::addColumn<int>("footerY");
+    QTest::addColumn<int>("ruleRight");
+    // Letter and A4 upright keep the places they have always had.
+    QTest::newRow("Letter") << 12240 << 11520 << 15120 << 14112 << 11520;
+    QTest::newRow("A4") << 11906 << 11186 << 16118 << 14112 << 11186;
+    QTest::newRow("Letter landscape") << 15840 << 15120 << 11520 << 10512 << 15120;
+    QTest::newRow("A5") << 8391 << 7671 << 11186 << 10178 << 7671;
+    // A printer whose printable area starts further in than a quarter of an inch.
+    QTest::newRow("wide margins") << 12240 << 10800 << 14400 << 13392 << 10800;
+}
+
+void TestPrintout::geometryFollowsThePaper() {
+    QFETCH(int, pageWidth);
+    QFETCH(int, printableWidth);
+    QFETCH(int, printableHeight);
+    QFETCH(int, footerY);
+    QFETCH(int, ruleRight);
+    RecordingPrintModel printer({pageWidth, printableWidth, printableHeight});
+    const PageGeometry g = GeometryOf(printer);
+    QCOMPARE(g.footerY, footerY);
+    QCOMPARE(g.lastLineTop, footerY - 352);
+    QCOMPARE(g.resultsStartLimit, footerY - 1152);
+    QCOMPARE(g.ruleRight, ruleRight);
+    QCOMPARE(g.columnUnit, std::min(pageWidth, printableWidth + 720) / 9);
+
+    // The form keeps to them: statements above the footer, which is on the sheet.
+    fixtures::Reporting reporting;
+    RecordingProgress progress;
+    PrintDocument(PrintWhat::SurveyForm, Filled(120), printer, reporting.reporter, progress, Today);
+    for (const PrintEvent& e : printer.Events()) {
+        if (e.kind == Kind::Text) {
+            QVERIFY2(e.y + Line(e.font.Size) <= printableHeight, e.text.c_str());
+            QVERIFY2(e.x + Width(e.text, e.font.Size) <= printableWidth || e.text == ". ",
+                     e.text.c_str());
+            if (e.text.starts_with("Statement")) {
+                QVERIFY(e.y <= g.lastLineTop);
+            }
+        } else if (e.kind == Kind::Line) {
+            QCOMPARE(e.y, footerY);
+            QCOMPARE(e.x2, ruleRight);
+        }
+    }
+}
+
+void TestPrintout::statementsEndingAtAPageBreak_data() {
+    QTest::addColumn<bool>("withResults");
+    QTest::newRow("no results") << false;
+    QTest::newRow("results") << true;
+}
+
+// The last statement fills its page: the form ends there, with no page of headings alone.
+void TestPrintout::statementsEndingAtAPageBreak() {
+    QFETCH(bool, withResults);
+    int count = 2;
+    for (; count < 200; ++count) {
+        const int end = Run::EndOfStatements(count);
+        if (end > 13760) {
+            break;
+        }
+    }
+    QVERIFY(count < 200);
+    Survey s = Filled(count);
+    if (withResults) {
+        AddResults(s, 3);
+    }
+    Run r;
+    r.Print(PrintWhat::SurveyForm, s);
+    const PrintEvent last = r.Only("Statement " + std::to_string(count));
+    QCOMPARE(r.HasText(last.page, ProductNotice), true);
+    QCOMPARE(r.printer.Pages(), last.page + (withResults ? 1 : 0));
+    for (int page = 1; page <= r.printer.Pages(); ++page) {
+        const auto texts = r.OnPage(page);
+        QVERIFY(std::any_of(texts.begin(), texts.end(), [](const PrintEvent& e) {
+            return e.text.starts_with("Statement") || e.text == ResultsTitle;
+        }));
+    }
+    if (withResults) {
+        QCOMPARE(r.Only(ResultsTitle).page, last.page + 1);
+        QVERIFY(r.HasText(last.page + 1, PageTitle));
+    }
+}
+
+void TestPrintout::typedDetailsFitTheirPlace() {
+    const std::string longWord(120, 'm');
+    const PersonalDetails info{"Ann Smith " + std::string(40, 'a') + " " + longWord,
+                               "Year 11 " + std::string(80, 'y'), "Room 4", "Mr Brown"};
+    Run r;
+    r.Print(PrintWhat::SurveyForm, Filled(1, {}, info));
+    const PrintEvent heading = r.Only(PageTitle);
+    std::string address;
+    for (const PrintEvent& e : r.printer.Texts()) {
+        if (e.page != 1 || e.y >= heading.y) {
+            continue;
+        }
+        // Nothing off the paper, and an address line never runs into the text beside it.
+        QVERIFY2(e.x >= 0 && e.x + Width(e.text, 12) <= Printable, e.text.c_str());
+        if (e.x == 720) {
+            address += e.text;
+        } else {
+            for (const PrintEvent& left : r.printer.Texts()) {
+                if (left.y == e.y && left.x == 720) {
+                    QVERIFY(left.x + Width(left.text, 12) + 240 <= e.x);
+                }
+            }
+        }
+    }
+    // The address is wrapped, every character kept; a single line is cut with an ellipsis.
+    std::string wanted = info[0];
+    wanted.erase(std::remove(wanted.begin(), wanted.end(), ' '), wanted.end());
+    address.erase(std::remove(address.begin(), address.end(), ' '), address.end());
+    QCOMPARE(address, wanted);
+    const auto texts = r.printer.Texts();
+    const auto cut = std::find_if(texts.begin(), texts.end(), [](const PrintEvent& e) {
+        return e.text.starts_with("Year 11");
+    });
+    QVERIFY(cut != texts.end());
+    QVERIFY(cut->text.ends_with("\u2026"));
 }
 
 void TestPrintout::resultsLowOnThePageStartANewOne() {

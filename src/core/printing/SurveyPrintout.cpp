@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
 
 namespace tessaline {
@@ -28,8 +29,46 @@ constexpr std::array<ColumnHeading, 3> ColumnHeadings{{{"Like", 5}, {"Unsure", 6
 
 } // namespace
 
+namespace {
+
+// The byte lengths at which a UTF-8 text can be cut without splitting a character.
+std::vector<std::size_t> CutPoints(std::string_view text) {
+    std::vector<std::size_t> cuts;
+    for (std::size_t i = 1; i <= text.size(); ++i) {
+        if (i == text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            cuts.push_back(i);
+        }
+    }
+    return cuts;
+}
+
+// The longest start of `text` (at least one character) for which fits() holds.
+std::size_t LongestFitting(std::string_view text,
+                           const std::function<bool(std::string_view)>& fits) {
+    const std::vector<std::size_t> cuts = CutPoints(text);
+    if (cuts.empty()) {
+        return 0;
+    }
+    std::size_t lo = 0; // cuts[lo] is taken even when nothing fits
+    std::size_t hi = cuts.size() - 1;
+    while (lo < hi) {
+        const std::size_t mid = (lo + hi + 1) / 2;
+        if (fits(text.substr(0, cuts[mid]))) {
+            lo = mid;
+        } else {
+            hi = mid - 1;
+        }
+    }
+    return cuts[lo];
+}
+
+} // namespace
+
 std::vector<std::string> WrapToWidth(PrintModel& printer, std::string_view text, int width) {
     std::vector<std::string> lines;
+    const auto fits = [&printer, width](std::string_view s) {
+        return printer.TextWidth(s) <= width;
+    };
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t end = text.find('\n', start);
@@ -42,17 +81,28 @@ std::vector<std::string> WrapToWidth(PrintModel& printer, std::string_view text,
         std::size_t pos = 0;
         while (pos < paragraph.size()) {
             const std::size_t wordEnd = std::min(paragraph.find(' ', pos), paragraph.size());
-            const std::string_view word = paragraph.substr(pos, wordEnd - pos);
-            if (!word.empty()) {
-                std::string candidate =
-                    line.empty() ? std::string(word) : line + " " + std::string(word);
-                if (!line.empty() && printer.TextWidth(candidate) > width) {
-                    lines.push_back(std::move(line));
-                    candidate = std::string(word);
-                }
-                line = std::move(candidate);
-            }
+            std::string_view word = paragraph.substr(pos, wordEnd - pos);
             pos = wordEnd + 1;
+            if (word.empty()) {
+                continue;
+            }
+            std::string candidate =
+                line.empty() ? std::string(word) : line + " " + std::string(word);
+            if (fits(candidate)) {
+                line = std::move(candidate);
+                continue;
+            }
+            if (!line.empty()) {
+                lines.push_back(std::move(line));
+                line.clear();
+            }
+            // A word wider than the whole width goes on in pieces.
+            while (!fits(word)) {
+                const std::size_t cut = LongestFitting(word, fits);
+                lines.emplace_back(word.substr(0, cut));
+                word.remove_prefix(cut);
+            }
+            line = std::string(word);
         }
         lines.push_back(std::move(line));
         if (end == std::string_view::npos) {
@@ -63,9 +113,53 @@ std::vector<std::string> WrapToWidth(PrintModel& printer, std::string_view text,
     return lines;
 }
 
+std::string ElideToWidth(PrintModel& printer, std::string_view text, int width) {
+    if (printer.TextWidth(text) <= width) {
+        return std::string(text);
+    }
+    constexpr std::string_view Ellipsis = "\u2026";
+    const std::size_t cut = LongestFitting(text, [&](std::string_view s) {
+        return printer.TextWidth(std::string(s) + std::string(Ellipsis)) <= width;
+    });
+    std::string_view kept = text.substr(0, cut);
+    while (!kept.empty() && kept.back() == ' ') {
+        kept.remove_suffix(1);
+    }
+    return std::string(kept) + std::string(Ellipsis);
+}
+
+PageGeometry GeometryOf(const PrintModel& printer) {
+    using namespace FormLayout;
+    PageGeometry g;
+    g.footerY = std::min(FooterY, printer.PrintableHeight() - FooterSpace);
+    g.lastLineTop = g.footerY - LastLineSpace;
+    g.resultsStartLimit = g.footerY - ResultsSpace;
+    // The printable area starts a quarter of an inch in on most printers; where it starts
+    // further in, the columns move in with it.
+    const int spread = std::min(printer.PageWidth(), printer.PrintableWidth() + 2 * 360);
+    g.columnUnit = spread / 9;
+    g.ruleRight = std::min(printer.PageWidth() - LeftMargin, printer.PrintableWidth());
+    return g;
+}
+
+std::string PrintoutTitle(PrintWhat what, const Survey& survey) {
+    std::string title = what == PrintWhat::Results ? "Tessaline results" : "Tessaline survey form";
+    std::string folder;
+    std::string name;
+    SplitPath(survey.FileName(), folder, name);
+    if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) {
+        name.resize(dot);
+    }
+    if (!name.empty()) {
+        title += " \u2014 " + name;
+    }
+    return title;
+}
+
 SurveyPrintout::SurveyPrintout(PrintModel& printer, ErrorReporter& reporter,
                                PrintProgress& progress, std::string date)
-    : printer_(printer), reporter_(reporter), progress_(progress), date_(std::move(date)) {}
+    : printer_(printer), reporter_(reporter), progress_(progress), date_(std::move(date)),
+      page_(GeometryOf(printer)) {}
 
 template <typename Op> bool SurveyPrintout::Step(Op&& op) {
     return RunWithRetry(reporter_, std::forward<Op>(op));
@@ -74,10 +168,10 @@ template <typename Op> bool SurveyPrintout::Step(Op&& op) {
 void SurveyPrintout::PrintSurveyForm(const Survey& survey) {
     PrintModel& p = printer_;
     pageNumber_ = 0;
-    columnUnit_ = p.PageWidth() / 9;
+    page_ = GeometryOf(p);
     // Until the first heading measures its words, the marks sit at the columns' left edges.
     for (std::size_t c = 0; c < ColumnHeadings.size(); ++c) {
-        markColumn_[c] = ColumnHeadings[c].multiplier * columnUnit_;
+        markColumn_[c] = ColumnHeadings[c].multiplier * page_.columnUnit;
     }
     inForm_ = true;
     struct LeaveForm {
@@ -91,56 +185,26 @@ void SurveyPrintout::PrintSurveyForm(const Survey& survey) {
     };
     const auto line = [&p](std::string_view text) { return [&p, text] { return p.Print(text); }; };
 
-    // The name and address at the left; the other information right-aligned beside its first
-    // three lines. Blank address lines are skipped.
-    const PersonalDetails& info = survey.PersonalInfo();
-    p.SetFontSize(12);
-    p.SetFontBold(true);
-    p.SetCurrentY(DetailsTop);
-    Tokenizer address;
-    std::string s = address.NextToken(info[0], LineBreaks);
-    std::size_t k = 1; // the fields printed so far
-    if (!s.empty()) {
-        p.SetCurrentX(LeftMargin);
-        if (!Step(stay(s))) {
-            return;
-        }
-        for (;;) {
-            if (k < info.size()) {
-                const std::string& other = info[k++];
-                p.SetCurrentX(p.PrintableWidth() - p.TextWidth(other));
-                if (!Step(line(other))) {
-                    return;
-                }
-            }
-            s = address.NextToken("", LineBreaks);
-            if (!s.empty()) {
-                p.SetCurrentX(LeftMargin);
-                const bool done = k < info.size() ? Step(stay(s)) : Step(line(s));
-                if (!done) {
-                    return;
-                }
-            } else if (k >= info.size()) {
-                break;
-            }
-        }
-    } else {
-        for (k = 1; k < info.size(); ++k) {
-            p.SetCurrentX(LeftMargin);
-            if (!Step(line(info[k]))) {
-                return;
-            }
-        }
+    if (!PrintDetails(survey)) {
+        return;
     }
-
     p.SetCurrentY(p.CurrentY() + SectionGap);
     PrintPageHeader();
 
     const int count = survey.ActivityCount();
+    // A statement never runs off the paper; one that long leaves no room for the marks anyway.
+    const int statementRoom = p.PrintableWidth() - LeftMargin;
     for (int i = 1; i <= count && !p.Aborted(); ++i) {
+        // A full page is closed only when a statement is left for the next one, so no page
+        // holds nothing but its headings.
+        if (i > 1 && p.CurrentY() > page_.lastLineTop) {
+            PrintPageFooter();
+            PrintPageHeader();
+        }
         const ActivityRecord& activity = survey.Activity(i);
         p.SetCurrentX(LeftMargin);
-        if (!Step(stay(activity.Text))) {
+        const std::string text = ElideToWidth(p, activity.Text, statementRoom);
+        if (!Step(stay(text))) {
             return;
         }
         const int leader = p.TextWidth(Leader);
@@ -161,17 +225,18 @@ void SurveyPrintout::PrintSurveyForm(const Survey& survey) {
         if (i % 5 == 0) {
             progress_.SetPercent(i * 100 / count);
         }
-        if (p.CurrentY() > LastLineTop) {
-            PrintPageFooter();
-            PrintPageHeader();
-        }
     }
     if (p.Aborted()) {
         return;
     }
 
     if (survey.HasResults()) {
-        if (p.CurrentY() + SectionGap > ResultsStartLimit) {
+        // A full last page is closed as any other, and the results open the next.
+        if (p.CurrentY() > page_.lastLineTop) {
+            PrintPageFooter();
+            PrintPageHeader();
+        }
+        if (p.CurrentY() + SectionGap > page_.resultsStartLimit) {
             if (!Step([&p] { return p.NewPage(); })) {
                 return;
             }
@@ -182,6 +247,57 @@ void SurveyPrintout::PrintSurveyForm(const Survey& survey) {
         PrintResults(survey);
     }
     PrintPageFooter();
+}
+
+bool SurveyPrintout::PrintDetails(const Survey& survey) {
+    PrintModel& p = printer_;
+    const PersonalDetails& info = survey.PersonalInfo();
+    p.SetFontSize(12);
+    p.SetFontBold(true);
+    p.SetCurrentY(DetailsTop);
+    const int room = p.PrintableWidth() - LeftMargin;
+
+    // The other information takes at most half a line, cut to fit; the address, blank lines
+    // skipped, is wrapped into what is left beside it.
+    std::vector<std::string> others;
+    int otherWidth = 0;
+    for (std::size_t k = 1; k < info.size(); ++k) {
+        others.push_back(ElideToWidth(p, info[k], (room - DetailsGap) / 2));
+        otherWidth = std::max(otherWidth, p.TextWidth(others.back()));
+    }
+    std::vector<std::string> address;
+    Tokenizer tokens;
+    for (std::string s = tokens.NextToken(info[0], LineBreaks); !s.empty();
+         s = tokens.NextToken("", LineBreaks)) {
+        for (std::string& piece : WrapToWidth(p, s, room - DetailsGap - otherWidth)) {
+            address.push_back(std::move(piece));
+        }
+    }
+
+    const auto print = [this, &p](int x, const std::string& text, bool endLine) {
+        p.SetCurrentX(x);
+        return Step(
+            [&p, &text, endLine] { return endLine ? p.Print(text) : p.PrintAndStay(text); });
+    };
+    if (address.empty()) {
+        for (const std::string& other : others) {
+            if (!print(LeftMargin, ElideToWidth(p, other, room), true)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    const std::size_t rows = std::max(address.size(), others.size());
+    for (std::size_t row = 0; row < rows; ++row) {
+        const bool beside = row < others.size();
+        if (row < address.size() && !print(LeftMargin, address[row], !beside)) {
+            return false;
+        }
+        if (beside && !print(p.PrintableWidth() - p.TextWidth(others[row]), others[row], true)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void SurveyPrintout::PrintPageHeader() {
@@ -217,7 +333,7 @@ void SurveyPrintout::PrintPageHeader() {
     }
     for (std::size_t c = 0; c < ColumnHeadings.size(); ++c) {
         const ColumnHeading& heading = ColumnHeadings[c];
-        const int left = heading.multiplier * columnUnit_;
+        const int left = heading.multiplier * page_.columnUnit;
         markColumn_[c] = static_cast<int>(std::lround(left + p.TextWidth(heading.word) / 2.0));
         p.SetCurrentX(left);
         const bool last = c + 1 == ColumnHeadings.size();
@@ -235,15 +351,17 @@ void SurveyPrintout::PrintPageHeader() {
 
 void SurveyPrintout::PrintPageFooter() {
     PrintModel& p = printer_;
+    const PageGeometry& g = page_;
     p.SetFontSize(8);
-    if (!Step([&p] {
-            return p.Line(LeftMargin, FooterY, p.PageWidth() - LeftMargin, FooterY, FooterPen);
+    if (!Step([&p, &g] {
+            return p.Line(LeftMargin, g.footerY, g.ruleRight, g.footerY, FooterPen);
         })) {
         return;
     }
-    p.SetCurrentY(FooterY);
+    p.SetCurrentY(g.footerY);
     p.SetCurrentX(LeftMargin);
-    if (!Step([&p] { return p.Print(ProductNotice); })) {
+    const std::string notice = ElideToWidth(p, ProductNotice, g.ruleRight - LeftMargin);
+    if (!Step([&p, &notice] { return p.Print(notice); })) {
         return;
     }
     (void)Step([&p] { return p.NewPage(); });
@@ -251,7 +369,7 @@ void SurveyPrintout::PrintPageFooter() {
 
 bool SurveyPrintout::MakeRoomForLine() {
     PrintModel& p = printer_;
-    const bool fits = inForm_ ? p.CurrentY() <= LastLineTop
+    const bool fits = inForm_ ? p.CurrentY() <= page_.lastLineTop
                               : p.CurrentY() + p.TextHeight() <= p.PrintableHeight();
     if (fits || p.CurrentY() == 0) {
         return true;
@@ -310,7 +428,7 @@ void SurveyPrintout::PrintResults(const Survey& survey) {
     for (int i = 0; i < count && !p.Aborted(); ++i) {
         percent += step;
         progress_.SetPercent(percent);
-        if (!line(rows[static_cast<std::size_t>(i)].Title)) {
+        if (!line(ElideToWidth(p, rows[static_cast<std::size_t>(i)].Title, p.PrintableWidth()))) {
             return;
         }
     }

@@ -48,17 +48,40 @@ namespace FormLayout {
 inline constexpr int LeftMargin = 720;
 inline constexpr int DetailsTop = 500;
 inline constexpr int SectionGap = 500;
+// The footer's place on Letter and longer paper; on shorter paper (or in landscape) it stands
+// FooterSpace above the bottom of the printable area.
 inline constexpr int FooterY = 14112;
-// The last line above the footer starts here at the most.
-inline constexpr int LastLineTop = 13760;
-// The results start on a new page unless their gap ends above this.
-inline constexpr int ResultsStartLimit = 12960;
+inline constexpr int FooterSpace = 1008;
+// The last line above the footer starts this far above it at the most.
+inline constexpr int LastLineSpace = 352;
+// The results start on a new page unless their gap ends this far above the footer.
+inline constexpr int ResultsSpace = 1152;
 inline constexpr int FooterPen = 2;
+// Between an address line and the other information beside it.
+inline constexpr int DetailsGap = 240;
 } // namespace FormLayout
 
+// The form's places that follow the paper: the same on Letter and A4 portrait as they have
+// always been, and on the sheet for any other paper and orientation.
+struct PageGeometry {
+    int footerY = FormLayout::FooterY;
+    int lastLineTop = FormLayout::FooterY - FormLayout::LastLineSpace;
+    int resultsStartLimit = FormLayout::FooterY - FormLayout::ResultsSpace;
+    int columnUnit = 0; // a ninth of the width the columns spread over
+    int ruleRight = 0;  // the right end of the footer rule
+};
+PageGeometry GeometryOf(const PrintModel& printer);
+
 // Word-wraps text into lines no wider than `width` in the printer's current font. A carriage
-// return and line feed start a new line; a word wider than the width stands alone, uncut.
+// return and line feed start a new line; a word wider than the width is cut where it must be.
 std::vector<std::string> WrapToWidth(PrintModel& printer, std::string_view text, int width);
+
+// The text as it fits `width` in the printer's current font: whole, or cut at a character with
+// an ellipsis after it.
+std::string ElideToWidth(PrintModel& printer, std::string_view text, int width);
+
+// The document's title: what it is, and the survey's name when it has one.
+std::string PrintoutTitle(PrintWhat what, const Survey& survey);
 
 class SurveyPrintout {
 public:
@@ -88,12 +111,15 @@ private:
     // Before a line of the results: a new page when the line would not fit on this one.
     bool MakeRoomForLine();
 
+    // The details' rows: address lines at the left, the other information right-aligned.
+    bool PrintDetails(const Survey& survey);
+
     PrintModel& printer_;
     ErrorReporter& reporter_;
     PrintProgress& progress_;
     std::string date_;
     int pageNumber_ = 0;
-    int columnUnit_ = 0;
+    PageGeometry page_;
     std::array<int, 3> markColumn_{};
     bool inForm_ = false;
 };
