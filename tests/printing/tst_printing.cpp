@@ -3,6 +3,7 @@
 // as PDF files read back with poppler's pdftotext: the words, where they stand on the page and
 // how many pages there are, on A4 and Letter.
 
+#include "core/data/SurveyFile.h"
 #include "core/printing/RecordingPrintModel.h"
 #include "core/printing/SurveyPrintout.h"
 #include "core/services/Help.h"
@@ -13,13 +14,16 @@
 #include "gui/kit/SSCheck.h"
 #include "gui/kit/SSCommand.h"
 #include "gui/kit/SSPanel.h"
+#include "gui/kit/Style.h"
 #include "gui/kit/Twips.h"
+#include "gui/printing/PrintFonts.h"
 #include "gui/printing/QtPrintDialogs.h"
 #include "gui/printing/QtPrintModel.h"
 #include "gui/windows/printing/PrintCommands.h"
 #include "gui/windows/printing/PrintingWindow.h"
 
 #include <QAction>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -28,6 +32,7 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
@@ -166,6 +171,7 @@ void AfterLines(RecordingPrintModel& printer, int lines, std::function<void()> a
 class TestPrinting : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void windowLooksRightAndPrintsOnShowing();
     void cancelMidPrintStopsCleanly();
     void closeRequestMidPrintIsRefusedAndCancels();
@@ -177,8 +183,21 @@ private slots:
     void printSetupCancelledChangesNothing();
     void pdfLayout_data();
     void pdfLayout();
+    void textsStayOnTheSheet_data();
+    void textsStayOnTheSheet();
+    void programAndToolPrintAlike();
+    void shapedTextsStayBounded();
+    void printSetupAcceptsWithOk();
     void toolPrintsTheShippedData();
 };
+
+void TestPrinting::initTestCase() {
+    // The program's own style and dialog font, which printouts must not take on.
+    ui::kit::ApplyProgramStyle(*qApp);
+    if (qEnvironmentVariableIsSet("CI")) {
+        QVERIFY2(HasArialStandIn(), "Liberation Sans (fonts-liberation2) is needed");
+    }
+}
 
 void TestPrinting::windowLooksRightAndPrintsOnShowing() {
     RecordingPrintModel printer;
@@ -403,56 +422,306 @@ void TestPrinting::printSetupCancelledChangesNothing() {
 
 void TestPrinting::pdfLayout_data() {
     QTest::addColumn<int>("paper");
-    QTest::newRow("A4") << static_cast<int>(QPageSize::A4);
-    QTest::newRow("Letter") << static_cast<int>(QPageSize::Letter);
+    QTest::addColumn<bool>("landscape");
+    const std::pair<const char*, QPageSize::PageSizeId> papers[] = {{"A4", QPageSize::A4},
+                                                                    {"Letter", QPageSize::Letter},
+                                                                    {"A5", QPageSize::A5},
+                                                                    {"Legal", QPageSize::Legal}};
+    for (const auto& [name, id] : papers) {
+        QTest::addRow("%s portrait", name) << static_cast<int>(id) << false;
+        QTest::addRow("%s landscape", name) << static_cast<int>(id) << true;
+    }
 }
 
+// Every statement and every footer on the sheet, on every paper both ways round.
 void TestPrinting::pdfLayout() {
     REQUIRE_POPPLER();
     QFETCH(int, paper);
+    QFETCH(bool, landscape);
     QTemporaryDir dir;
     const QString pdf = dir.filePath("form.pdf");
     PrinterChoice choice;
     choice.PaperId = paper;
+    choice.Landscape = landscape;
     QPrinter printer(QPrinter::HighResolution);
     ConfigurePrinter(printer, choice, pdf.toStdString());
     QtPrintModel model(printer);
     fixtures::Reporting reporting;
     NoPrintProgress progress;
-    const Survey s = Filled(90);
+    const int count = 150;
+    Survey s = Filled(count);
+    s.EditEvaluation() = Results{};
     PrintDocument(PrintWhat::SurveyForm, s, model, reporting.reporter, progress, "today");
     QVERIFY(reporting.messages.asked.empty());
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"form.pdf"});
 
     const PdfLayout layout = PdfWords(pdf);
-    const QSizeF size = QPageSize(static_cast<QPageSize::PageSizeId>(paper)).size(QPageSize::Point);
-    QVERIFY(qAbs(layout.width - size.width()) < 1);
+    QSizeF size = QPageSize(static_cast<QPageSize::PageSizeId>(paper)).size(QPageSize::Point);
+    if (landscape) {
+        size.transpose();
+    }
+    QVERIFY(qAbs(layout.width - size.width()) < 1 && qAbs(layout.height - size.height()) < 1);
     QCOMPARE(layout.pages, model.PagesStarted());
     QVERIFY(layout.pages >= 3);
     // Twips become points through the printer's resolution: the left margin is half an inch
-    // inside the quarter-inch printable edge, the footer 14112 twips below its top.
+    // inside the quarter-inch printable edge.
     const double edge = 18;
     for (const Word& w : layout.Find("Activity")) {
-        QVERIFY(qAbs(w.xMin - (edge + 36)) < 1.5);
+        QVERIFY(qAbs(w.xMin - (edge + 36)) < 0.5);
     }
+    // One footer a page, the last page's too; on Letter and A4 upright it stands where it
+    // always has, 14112 twips below the printable top.
     const auto notices = layout.Find("Tessaline");
     QCOMPARE(int(notices.size()), layout.pages);
-    for (const Word& w : notices) {
-        QVERIFY(qAbs(w.xMin - (edge + 36)) < 1.5);
-        QVERIFY(w.yMin > edge + 14112 / 20.0 && w.yMin < edge + 14112 / 20.0 + 6);
+    const bool usual = !landscape && (paper == QPageSize::A4 || paper == QPageSize::Letter);
+    for (int page = 1; page <= layout.pages; ++page) {
+        const Word& w = notices[static_cast<std::size_t>(page - 1)];
+        QCOMPARE(w.page, page);
+        QVERIFY(qAbs(w.xMin - (edge + 36)) < 0.5);
+        if (usual) {
+            QVERIFY(w.yMin > edge + 14112 / 20.0 && w.yMin < edge + 14112 / 20.0 + 6);
+        }
     }
-    // Each mark starts under the middle of its heading.
+    // Each mark is centred under its heading.
     const Word like = layout.Find("Like").front();
     const auto firstMarks = layout.Find("[X]");
     QVERIFY(!firstMarks.empty());
-    QVERIFY(qAbs(firstMarks.front().xMin - (like.xMin + like.xMax) / 2) < 1.5);
-    // Nothing runs off the printable area, the wrapped explanation included.
-    for (const Word& w : layout.words) {
-        QVERIFY2(w.xMax <= layout.width - edge + 0.5, qPrintable(w.text));
-        QVERIFY2(w.yMax <= layout.height - edge + 0.5, qPrintable(w.text));
+    QVERIFY(qAbs(firstMarks.front().xMin - (like.xMin + like.xMax) / 2) < 0.5);
+    // Nothing runs off the printable area; every statement is there once, above its page's
+    // footer, and no page holds headings alone.
+    std::vector<int> statementsOnPage(static_cast<std::size_t>(layout.pages + 1), 0);
+    QStringList numbers;
+    for (std::size_t i = 0; i < layout.words.size(); ++i) {
+        const Word& w = layout.words[i];
+        QVERIFY2(w.xMin >= edge - 0.5 && w.xMax <= layout.width - edge + 0.5, qPrintable(w.text));
+        QVERIFY2(w.yMin >= edge - 0.5 && w.yMax <= layout.height - edge + 0.5, qPrintable(w.text));
+        if (w.text == "Statement" && i + 1 < layout.words.size()) {
+            // The dot leaders start right after the number.
+            numbers << layout.words[i + 1].text.section('.', 0, 0);
+            ++statementsOnPage[static_cast<std::size_t>(w.page)];
+            QVERIFY(w.yMax < notices[static_cast<std::size_t>(w.page - 1)].yMin);
+        }
     }
-    QVERIFY(!layout.Find("idicated").empty());
-    QCOMPARE(layout.Find("Statement").size(), std::size_t{90});
+    QCOMPARE(numbers.size(), count);
+    for (int i = 0; i < count; ++i) {
+        QCOMPARE(numbers[i], QString::number(i + 1));
+    }
+    for (int page = 1; page <= layout.pages; ++page) {
+        QVERIFY2(statementsOnPage[static_cast<std::size_t>(page)] > 0,
+                 qPrintable(QString::number(page)));
+    }
+}
+
+void TestPrinting::textsStayOnTheSheet_data() {
+    QTest::addColumn<PersonalDetails>("info");
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<bool>("latinOnly"); // drawn in the metric-compatible Arial alone
+    const PersonalDetails usual{"Ann Smith\r\n1 High Street", "Year 11", "Room 4", "Mr Brown"};
+    const QString plain = "Statement 1";
+    const QString longLine =
+        QString("Counsellor notes about this person and the plans they have made ")
+            .repeated(4)
+            .left(200);
+    QTest::newRow("ASCII") << usual << plain << true;
+    QTest::newRow("accented detail")
+        << PersonalDetails{"Zoë Müller-Çelik\r\nRue de l'Église 12", "Año 11 — Educación",
+                           "Salle 4", "Mme Dubœuf"}
+        << plain << true;
+    QTest::newRow("accented statement")
+        << usual << QString::fromUtf8("Répare des bicyclettes à l'atelier du quartier") << true;
+    QTest::newRow("CJK detail") << PersonalDetails{"\u674e\u534e\r\n\u4e0a\u6d77\u5e02",
+                                                   "\u9ad8\u4e8c", "Room 4", "Mr Brown"}
+                                << plain << false;
+    QTest::newRow("200-character address line")
+        << PersonalDetails{longLine.toStdString(), "Year 11", "Room 4", "Mr Brown"} << plain
+        << true;
+    QTest::newRow("200-character other information")
+        << PersonalDetails{"Ann Smith", longLine.toStdString(), "Room 4", "Mr Brown"} << plain
+        << true;
+    QTest::newRow("200-character statement") << usual << longLine << true;
+}
+
+// Whatever the text, every glyph lands inside the printable area, in the font it was measured
+// in, and the marks stay centred on their columns.
+void TestPrinting::textsStayOnTheSheet() {
+    REQUIRE_POPPLER();
+    QFETCH(PersonalDetails, info);
+    QFETCH(QString, statement);
+    QFETCH(bool, latinOnly);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("form.pdf");
+    PrinterChoice choice;
+    choice.PaperId = QPageSize::Letter;
+    QPrinter printer(QPrinter::HighResolution);
+    ConfigurePrinter(printer, choice, pdf.toStdString());
+    QtPrintModel model(printer);
+    fixtures::Reporting reporting;
+    NoPrintProgress progress;
+    Survey s = Filled(3);
+    DataFileContents data;
+    data.ActivityCount = 3;
+    for (int i = 1; i <= 3; ++i) {
+        ActivityRecord& a = data.Activities.emplace_back();
+        a.Text = i == 1 ? statement.toStdString() : "Statement " + std::to_string(i);
+        a.LinkCount = 1;
+        WriteAnswer(a, Answer::Like);
+    }
+    s.Load(std::move(data));
+    s.SetPersonalInfo(info);
+    PrintDocument(PrintWhat::SurveyForm, s, model, reporting.reporter, progress, "today");
+    QVERIFY(reporting.messages.asked.empty());
+
+    const PdfLayout layout = PdfWords(pdf);
+    QCOMPARE(layout.pages, 1);
+    const double edge = 18;
+    for (const Word& w : layout.words) {
+        QVERIFY2(w.xMin >= edge - 0.5 && w.xMax <= layout.width - edge + 0.5, qPrintable(w.text));
+        QVERIFY2(w.yMin >= edge - 0.5 && w.yMax <= layout.height - edge + 0.5, qPrintable(w.text));
+    }
+    const auto centre = [](const Word& w) { return (w.xMin + w.xMax) / 2; };
+    const auto marks = layout.Find("[X]");
+    QCOMPARE(marks.size(), std::size_t{3});
+    for (const Word& mark : marks) {
+        QVERIFY(qAbs(mark.xMin - centre(layout.Find("Like").front())) < 0.5);
+    }
+    // The address is wrapped, not cut: every word of it is printed.
+    const QString text = PdfText(pdf);
+    for (const QString& word :
+         QString::fromStdString(info[0]).split(QRegularExpression("\\s+"), Qt::SkipEmptyParts)) {
+        QVERIFY2(text.contains(word), qPrintable(word));
+    }
+    if (latinOnly) {
+        QProcess fonts;
+        fonts.start(Poppler("pdffonts"), {pdf});
+        QVERIFY(fonts.waitForFinished(30000));
+        const QStringList rows =
+            QString::fromUtf8(fonts.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).mid(2);
+        QVERIFY(!rows.isEmpty());
+        for (const QString& row : rows) {
+            QVERIFY2(row.startsWith("LiberationSans"), qPrintable(row));
+        }
+    }
+}
+
+// The program's printout and the tool's, for the same survey and date, have the same words in
+// the same places.
+void TestPrinting::programAndToolPrintAlike() {
+    REQUIRE_POPPLER();
+    std::vector<std::pair<std::string, std::vector<int>>> activities;
+    for (int k = 1; k <= 70; ++k) {
+        activities.push_back({k % 7 == 0
+                                  ? "Caf\xe9 work with cr\xe8me br\xfbl\xe9" + std::to_string(k)
+                                  : "Statement " + std::to_string(k),
+                              {k % 3}});
+    }
+    fixtures::MainWindowFixture f(fixtures::BuildSample(
+        activities, {"Baker|baker|1", "Carpenter|carpenter|1", "Nurse|nurse|2"},
+        {{1, "Trades", {0, 1}}, {2, "Health", {2}}}));
+    ScriptedPrintDialogs dialogs;
+    f.window->Printing().UseDialogs(dialogs);
+    std::vector<std::int16_t> codes;
+    for (int k = 0; k < 70; ++k) {
+        codes.push_back(static_cast<std::int16_t>(1 + k % 4));
+    }
+    const std::string survey = f.Path("zo\xc3\xab.ITC");
+    QCOMPARE(WriteSurveyFile(survey, codes,
+                             {"Zo\xc3\xab M\xc3\xbcller\r\n12 Rue de l'\xc3\x89glise",
+                              "Ann\xc3\xa9"
+                              "e 11",
+                              "Salle 4", "Mme Lef\xc3\xa8vre"}),
+             Err::None);
+    f.dialogs.answers = {survey};
+    fixtures::Ctl<QAction>(*f.window, "Mnu_FOpen")->trigger();
+    QCOMPARE(f.survey.FileName(), survey);
+    const std::string programPdf = f.Path("program.pdf");
+    f.dialogs.answers = {programPdf};
+    fixtures::Ctl<QAction>(*f.window, "Mnu_FPrint")->trigger();
+    QVERIFY(f.reporting.messages.asked.empty());
+    // The save dialog proposed the survey's name in its folder.
+    QCOMPARE(f.dialogs.shown.back().request.FileName, std::string("zo\xc3\xab.pdf"));
+    QCOMPARE(f.dialogs.shown.back().request.InitialDir + "/", f.dir.path().toStdString() + "/");
+
+    const QString toolPdf = f.dir.filePath("tool.pdf");
+    QProcess tool;
+    tool.start(QStringLiteral(TESSALINE_TOOL_PATH),
+               {"print", "--data", QString::fromStdString(f.Path("Wendlar.DAT")), "--survey",
+                QString::fromStdString(survey), "--mode", "survey", "--date",
+                QString::fromStdString(ShortDateToday()), "-o", toolPdf});
+    QVERIFY(tool.waitForFinished(60000));
+    QVERIFY2(tool.exitCode() == 0, tool.readAllStandardError().constData());
+
+    const PdfLayout program = PdfWords(QString::fromStdString(programPdf));
+    const PdfLayout printed = PdfWords(toolPdf);
+    QVERIFY(program.pages >= 2);
+    QCOMPARE(printed.pages, program.pages);
+    QCOMPARE(printed.words.size(), program.words.size());
+    for (std::size_t i = 0; i < program.words.size(); ++i) {
+        const Word& a = program.words[i];
+        const Word& b = printed.words[i];
+        QCOMPARE(b.text, a.text);
+        QCOMPARE(b.page, a.page);
+        QVERIFY2(qAbs(a.xMin - b.xMin) < 0.01 && qAbs(a.yMin - b.yMin) < 0.01 &&
+                     qAbs(a.xMax - b.xMax) < 0.01 && qAbs(a.yMax - b.yMax) < 0.01,
+                 qPrintable(a.text));
+    }
+    const auto fonts = [](const QString& pdf) {
+        QProcess p;
+        p.start(Poppler("pdffonts"), {pdf});
+        p.waitForFinished(30000);
+        QStringList names;
+        for (const QString& row :
+             QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).mid(2)) {
+            names << row.section(' ', 0, 0);
+        }
+        return names;
+    };
+    QCOMPARE(fonts(toolPdf), fonts(QString::fromStdString(programPdf)));
+    // Both name what they are and who made them.
+    QProcess info;
+    info.start(Poppler("pdfinfo"), {toolPdf});
+    QVERIFY(info.waitForFinished(30000));
+    const QString meta = QString::fromUtf8(info.readAllStandardOutput());
+    QVERIFY2(meta.contains(QString::fromUtf8("Tessaline survey form \u2014 zo\u00eb")),
+             qPrintable(meta));
+    QVERIFY2(meta.contains(QRegularExpression(R"(Creator:\s+Tessaline \d+\.\d+)")),
+             qPrintable(meta));
+}
+
+// However long the printout, only a page's worth of shaped text is kept.
+void TestPrinting::shapedTextsStayBounded() {
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    ConfigurePrinter(printer, PrinterChoice{}, dir.filePath("out.pdf").toStdString());
+    QtPrintModel model(printer);
+    fixtures::Reporting reporting;
+    NoPrintProgress progress;
+    const Survey s = Filled(2000);
+    std::size_t most = 0;
+    model.SetBetweenLines([&] { most = std::max(most, model.ShapedKept()); });
+    PrintDocument(PrintWhat::SurveyForm, s, model, reporting.reporter, progress, "today");
+    QVERIFY(model.PagesStarted() > 20);
+    QVERIFY(most > 0);
+    QVERIFY(most <= QtPrintModel::ShapedLimit);
+    QCOMPARE(model.ShapedKept(), std::size_t{0});
+}
+
+void TestPrinting::printSetupAcceptsWithOk() {
+    QtPrintDialogs dialogs;
+    PrinterChoice choice;
+    choice.PdfFileName = QDir::temp().filePath("setup.pdf").toStdString();
+    QStringList accepting;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        QVERIFY(dialog != nullptr);
+        for (QDialogButtonBox* box : dialog->findChildren<QDialogButtonBox*>()) {
+            if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) {
+                accepting << ok->text();
+            }
+        }
+        dialog->close();
+    });
+    QCOMPARE(dialogs.PrinterSetup(choice), Err::DialogCancelled);
+    QCOMPARE(accepting, QStringList{"OK"});
 }
 
 void TestPrinting::toolPrintsTheShippedData() {

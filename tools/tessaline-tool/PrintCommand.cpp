@@ -15,6 +15,7 @@
 #include "gui/windows/printing/PrintCommands.h"
 #include "ScoredSurvey.h"
 
+#include <algorithm>
 #include <charconv>
 #include <iostream>
 #include <QApplication>
@@ -28,7 +29,7 @@ namespace {
 
 constexpr const char* PrintUsage =
     "tessaline-tool print --data FILE --survey FILE [--pick N,...] --mode survey|results "
-    "[--paper a4|letter] [--date TEXT] -o OUT.pdf";
+    "[--paper a4|letter|a5|legal] [--landscape] [--date TEXT] -o OUT.pdf";
 
 // A Qt application for the fonts and the printer, on the offscreen platform without a display.
 std::unique_ptr<QApplication> StartQt() {
@@ -46,8 +47,8 @@ std::unique_ptr<QApplication> StartQt() {
 
 int Print(const Args& args) {
     const auto p =
-        ParseArgs(args, {"--data", "--survey", "--pick", "--mode", "--paper", "--date", "-o"}, {},
-                  0, PrintUsage);
+        ParseArgs(args, {"--data", "--survey", "--pick", "--mode", "--paper", "--date", "-o"},
+                  {"--landscape"}, 0, PrintUsage);
     if (!p) {
         return ExitUsage;
     }
@@ -62,15 +63,22 @@ int Print(const Args& args) {
     }
     PrinterChoice choice;
     if (p->values.contains("--paper")) {
+        // The papers Print Setup offers most often, by the names people type.
         const std::string& paper = p->values.at("--paper");
-        if (paper == "a4" || paper == "A4") {
-            choice.PaperId = QPageSize::A4;
-        } else if (paper == "letter" || paper == "Letter") {
-            choice.PaperId = QPageSize::Letter;
-        } else {
-            return Fail(ExitUsage, "--paper: \"" + paper + "\" is neither a4 nor letter");
+        const std::pair<const char*, QPageSize::PageSizeId> papers[] = {
+            {"a4", QPageSize::A4},
+            {"letter", QPageSize::Letter},
+            {"a5", QPageSize::A5},
+            {"legal", QPageSize::Legal}};
+        const auto named = std::find_if(std::begin(papers), std::end(papers), [&](const auto& n) {
+            return QString::fromStdString(paper).compare(n.first, Qt::CaseInsensitive) == 0;
+        });
+        if (named == std::end(papers)) {
+            return Fail(ExitUsage, "--paper: \"" + paper + "\" is none of a4, letter, a5, legal");
         }
+        choice.PaperId = named->second;
     }
+    choice.Landscape = p->flags.contains("--landscape");
     const auto picked = PicksOption(*p);
     if (!picked) {
         return ExitUsage;
@@ -89,18 +97,21 @@ int Print(const Args& args) {
                                                "enough to be listed");
     }
 
+    // The printout's title names the survey as the program's does.
+    s.SetFileName(p->values.at("--survey"));
     const auto app = StartQt();
     QPrinter printer(QPrinter::HighResolution);
     ConfigurePrinter(printer, choice, p->values.at("-o"));
     QtPrintModel model(printer);
+    const PrintWhat what = mode == "results" ? PrintWhat::Results : PrintWhat::SurveyForm;
+    model.SetTitle(PrintoutTitle(what, s));
     StderrMessages messages;
     ExitProgramEnd end;
     ErrorReporter reporter(messages, end);
     NoPrintProgress progress;
     const std::string date =
         p->values.contains("--date") ? p->values.at("--date") : ShortDateToday();
-    PrintDocument(mode == "results" ? PrintWhat::Results : PrintWhat::SurveyForm, s, model,
-                  reporter, progress, date);
+    PrintDocument(what, s, model, reporter, progress, date);
     if (messages.count > 0) {
         return Fail(ExitInput, p->values.at("-o") + ": the printout could not be written");
     }

@@ -46,10 +46,11 @@ Commands:
       lines offered as favourites and, for the lines picked (at most five, numbered from 1),
       the job titles listed, in capitals when of particularly high interest.
   print --data FILE --survey FILE [--pick N,...] --mode survey|results
-        [--paper a4|letter] [--date TEXT] -o OUT.pdf
+        [--paper a4|letter|a5|legal] [--landscape] [--date TEXT] -o OUT.pdf
       Print a survey into a PDF file as the program prints it: the survey form (followed by
       the results of the lines picked) or the results alone. The paper is the locale's
-      unless given; the page headings carry today's date unless --date gives their text.
+      unless given, upright unless --landscape; the page headings carry today's date unless
+      --date gives their text.
   help
       Show this text.
 

@@ -2,6 +2,8 @@
 #include "gui/printing/QtPrintDialogs.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QLocale>
 #include <QMarginsF>
 #include <QPageLayout>
@@ -9,6 +11,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
 
 namespace tessaline {
 
@@ -61,6 +64,12 @@ ErrorCode QtPrintDialogs::PrinterSetup(PrinterChoice& choice) {
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    // Setting up prints nothing, so the button that accepts the choice does not say Print.
+    for (QDialogButtonBox* buttons : dialog.findChildren<QDialogButtonBox*>()) {
+        if (QPushButton* accept = buttons->button(QDialogButtonBox::Ok)) {
+            accept->setText(QCoreApplication::translate("QtPrintDialogs", "OK"));
+        }
+    }
     if (dialog.exec() != QDialog::Accepted) {
         return Err::DialogCancelled;
     }

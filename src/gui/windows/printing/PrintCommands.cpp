@@ -84,8 +84,19 @@ bool PrintCommands::PreparePrinter(QPrinter& printer, PrintWhat what) {
     request.DefaultExt = "pdf";
     request.Flags = FileDialogFlag::OverwritePrompt | FileDialogFlag::HideReadOnly |
                     FileDialogFlag::PathMustExist;
+    // A saved survey's printout goes beside it, under its name; otherwise the file last
+    // written is offered again.
+    std::string surveyFolder;
+    std::string surveyName;
+    SplitPath(survey_.FileName(), surveyFolder, surveyName);
+    if (const std::size_t dot = surveyName.rfind('.'); dot != std::string::npos && dot > 0) {
+        surveyName.resize(dot);
+    }
     const std::string previous = !lastPdf_.empty() ? lastPdf_ : choice.PdfFileName;
-    if (!previous.empty()) {
+    if (!surveyName.empty()) {
+        request.InitialDir = surveyFolder;
+        request.FileName = surveyName + ".pdf";
+    } else if (!previous.empty()) {
         std::string directory;
         std::string name;
         SplitPath(previous, directory, name);
@@ -112,6 +123,7 @@ void PrintCommands::Print(PrintWhat what) {
         return;
     }
     QtPrintModel model(printer);
+    model.SetTitle(PrintoutTitle(what, survey_));
     const std::string date = ShortDateToday();
     ui::PrintingWindow window(
         model,
