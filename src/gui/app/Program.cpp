@@ -3,6 +3,7 @@
 
 #include "core/services/Paths.h"
 #include "core/title/TitleEngine.h"
+#include "gui/app/Translations.h"
 #include "gui/kit/Art.h"
 #include "gui/kit/Style.h"
 #include "gui/services/Placement.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLocale>
 #include <QWindow>
 
 namespace tessaline {
@@ -92,6 +94,7 @@ int Main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(ProductName.data(), ProductName.size()));
     ui::kit::ApplyProgramStyle(app);
+    ui::InstallTranslations(app, QLocale(), QString::fromStdString(AppDirectory()));
     QApplication::setWindowIcon(ui::ProgramIcon());
 
     SingleInstance instance(QApplication::applicationName());
