@@ -481,6 +481,10 @@
         <source>Print Setup</source>
         <translation>Configurar impresora</translation>
     </message>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
 </context>
 <context>
     <name>ResultsWindow</name>
