@@ -3,7 +3,8 @@
 // of five ticked lines. At the format's limit (32,767 statements of 20 links, every job reached
 // by 20 statements) against the floor of one pass summing the answers over the same links; and
 // on 8,192 statements against the same steps done with plain searches from the table's start.
-// Run: bench_scoring; the ratios are printed at the end.
+// BM_FirstEvaluate counts what the first Summary pays, the scoring index included.
+// Run: bench_scoring [--benchmark_repetitions=N]; the ratios are printed at the end.
 
 #include "core/data/ByteIo.h"
 #include "core/data/DataFile.h"
@@ -122,6 +123,28 @@ void Evaluate(benchmark::State& state, int count) {
     state.counters["results"] = static_cast<double>(e.ResultTallies().size());
 }
 
+// What the first Summary and Results cost in the program: the scoring index made from the loaded
+// statements, then the steps into an evaluation that has never run, so no working room is reused.
+void FirstEvaluate(benchmark::State& state, int count) {
+    const Survey& s = Made(count);
+    NoPerson person;
+    ExitProgramEnd end;
+    ErrorReporter reporter(person, end);
+    for (auto _ : state) {
+        const ScoringIndex index = IndexActivities(s.Activities());
+        Results e;
+        const bool done =
+            e.TallyJobs(reporter, s.Activities(), index) &&
+            e.OfferSummary(reporter, s.Activities(), index) == SummaryOutcome::Offered;
+        TickFive(e);
+        if (!done || !e.ComputeFavourites(reporter, static_cast<std::size_t>(s.ActivityCount()))) {
+            state.SkipWithError("the survey did not score");
+            return;
+        }
+        benchmark::DoNotOptimize(e.ResultTallies().data());
+    }
+}
+
 // The two big steps on their own, to see which one the time goes to.
 void Tallies(benchmark::State& state, int count) {
     Survey& s = Made(count);
@@ -194,6 +217,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RegisterBenchmark("BM_LinkPass/32767", LinkPass, 32767)
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_FirstEvaluate/32767", FirstEvaluate, 32767)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_Evaluate/32767", Evaluate, 32767)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_Tallies/32767", Tallies, 32767)->Unit(benchmark::kMillisecond);
@@ -201,9 +226,12 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("BM_Evaluate/8192", Evaluate, 8192)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_EvaluateLinear/8192", EvaluateLinear, 8192)
         ->Unit(benchmark::kMillisecond);
-    bench::RatioReporter reporter({{"BM_Evaluate/32767", "BM_LinkPass/32767", "goal: at most 3.0"},
-                                   {"BM_EvaluateLinear/8192", "BM_Evaluate/8192",
-                                    "goal: at least 100 (the plain searches)"}});
+    bench::RatioReporter reporter(
+        {{"BM_FirstEvaluate/32767", "BM_LinkPass/32767",
+          "the first Summary, index included; goal: at most 4.0"},
+         {"BM_Evaluate/32767", "BM_LinkPass/32767", "later Summaries; goal: at most 3.0"},
+         {"BM_EvaluateLinear/8192", "BM_Evaluate/8192",
+          "goal: at least 100 (the plain searches)"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -19,6 +19,7 @@
 
 #include <array>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -213,12 +214,90 @@ void BM_RowFloorPainted(benchmark::State& state) {
     RowFloor(state, true);
 }
 
+// Page Down and its floor taken in turn on one running program, so that both meet the same
+// machine at the same moment: each iteration writes the next page straight onto the widgets and
+// back (the floor, halved), then pages the grid with the key. The iteration time is the
+// program's; the counter "ratio" is the program's time over the floor's for the whole run.
+void BM_PageDownInterleaved(benchmark::State& state) {
+    RunningProgram running;
+    if (!running.started) {
+        state.SkipWithError("the program did not start");
+        return;
+    }
+    tessaline::ui::MainWindow& window = running.program.Window();
+    const tessaline::Survey& survey = running.program.CurrentSurvey();
+    const tessaline::GridView& app = window.Grid().View();
+    const int rows = app.VisibleRows;
+    struct Row {
+        QString text;
+        std::array<bool, 3> checked;
+    };
+    std::array<std::vector<Row>, 2> pages;
+    for (int page = 0; page < 2; ++page) {
+        for (int r = 0; r < rows; ++r) {
+            const int number = page * rows + r + 1;
+            const tessaline::ActivityRecord& a = survey.Activity(number);
+            const int column = tessaline::ColumnOf(survey.AnswerOf(number));
+            pages[static_cast<std::size_t>(page)].push_back(
+                {QString::fromUtf8(a.Text.data(), static_cast<qsizetype>(a.Text.size())),
+                 {column == tessaline::ColumnLike, column == tessaline::ColumnUnsure,
+                  column == tessaline::ColumnDislike}});
+        }
+    }
+    using tessaline::ui::kit::SSCheck;
+    const auto labels = fixtures::Ctls<QLabel>(window, "Lbl_Questions");
+    const std::array<std::vector<SSCheck*>, 3> columns = {
+        fixtures::Ctls<SSCheck>(window, "Chk_Like"), fixtures::Ctls<SSCheck>(window, "Chk_Unsure"),
+        fixtures::Ctls<SSCheck>(window, "Chk_Dislike")};
+    const auto show = [&](const std::vector<Row>& page) {
+        for (std::size_t r = 0; r < page.size(); ++r) {
+            labels[r]->setText(page[r].text);
+            for (std::size_t c = 0; c < 3; ++c) {
+                SSCheck* box = columns[c][r];
+                const QSignalBlocker quiet(box);
+                box->setChecked(page[r].checked[c]);
+            }
+        }
+    };
+    QWidget* focus = fixtures::Ctl<SSCheck>(window, "Chk_Like", 0);
+    using Clock = std::chrono::steady_clock;
+    double floorTotal = 0;
+    double programTotal = 0;
+    std::size_t shown = 0; // the page the grid shows
+    for (auto _ : state) {
+        // The floor leaves the grid as it found it, so the program's store of the visible
+        // answers keeps the survey as it is.
+        const auto floorStart = Clock::now();
+        show(pages[1 - shown]);
+        show(pages[shown]);
+        const double floor = std::chrono::duration<double>(Clock::now() - floorStart).count() / 2;
+        Settle();
+        const auto programStart = Clock::now();
+        QTest::keyClick(focus, shown == 0 ? Qt::Key_PageDown : Qt::Key_PageUp);
+        const double program = std::chrono::duration<double>(Clock::now() - programStart).count();
+        Settle();
+        shown = 1 - shown;
+        if (app.TopIndex != static_cast<int>(shown) * rows) {
+            state.SkipWithError("Page Down did not move the grid one page");
+            return;
+        }
+        floorTotal += floor;
+        programTotal += program;
+        state.SetIterationTime(program);
+    }
+    state.counters["rows"] = rows;
+    state.counters["floor_us"] =
+        benchmark::Counter(floorTotal * 1e6 / static_cast<double>(state.iterations()));
+    state.counters["ratio"] = floorTotal > 0 ? programTotal / floorTotal : 0;
+}
+
 BENCHMARK(BM_BareWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Startup)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RowFloor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PageDown)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RowFloorPainted)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PageDownPainted)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PageDownInterleaved)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 long ResidentKb() {
     std::ifstream status("/proc/self/status");
@@ -342,6 +421,8 @@ int main(int argc, char** argv) {
         {"BM_PageDown", "BM_RowFloor", "goal: at most 2.0"},
         {"BM_PageDownPainted", "BM_RowFloorPainted", "with the paint; no goal"},
     });
+    reporter.ReportCounter("BM_PageDownInterleaved", "ratio",
+                           "Page Down / its floor, taken in turn; goal: at most 2.0");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
