@@ -498,10 +498,15 @@ ScoringIndex IndexActivities(std::span<const ActivityRecord> activities) {
     for (std::size_t k = 0; k < count; ++k) {
         const std::int32_t* job = index.LinkJob.data() + k * MaxLinks;
         const int links = LinksOf(activities[k]);
+        // At most twenty links: an insertion sort, stable, with no buffer of its own.
         std::array<std::uint8_t, MaxLinks> order{};
-        std::iota(order.begin(), order.begin() + links, std::uint8_t{0});
-        std::stable_sort(order.begin(), order.begin() + links,
-                         [&](std::uint8_t x, std::uint8_t y) { return job[x] < job[y]; });
+        for (int x = 0; x < links; ++x) {
+            int y = x;
+            for (; y > 0 && job[order[static_cast<std::size_t>(y - 1)]] > job[x]; --y) {
+                order[static_cast<std::size_t>(y)] = order[static_cast<std::size_t>(y - 1)];
+            }
+            order[static_cast<std::size_t>(y)] = static_cast<std::uint8_t>(x);
+        }
         for (int r = 0; r < links; ++r) {
             const std::size_t j = order[static_cast<std::size_t>(r)];
             index.LinkRank[k * MaxLinks + j] = static_cast<std::uint8_t>(r);
