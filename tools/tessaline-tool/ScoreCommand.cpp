@@ -21,6 +21,7 @@
 #include <set>
 #include <sstream>
 #include <string_view>
+#include <unordered_map>
 
 namespace tessaline::tool {
 namespace {
@@ -32,9 +33,15 @@ std::string Dump(const json& j) {
 }
 
 std::string ScoreText(float score) {
-    std::ostringstream s;
-    s << std::fixed << std::setprecision(1) << score;
-    return s.str();
+    // As printf's "%.1f" rounds, without a stream for each of tens of thousands of scores.
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, score, std::chars_format::fixed, 1);
+    return std::string(text, end.ptr);
+}
+
+void AppendNumber(std::string& out, int n) {
+    char text[16];
+    out.append(text, std::to_chars(text, text + sizeof text, n).ptr);
 }
 
 // The tally report names jobs by title; each job text is read once, all through one open file.
@@ -56,7 +63,7 @@ public:
 private:
     JobTextFile reader_;
     ErrorCode opened_;
-    std::map<std::int32_t, std::string> titles_;
+    std::unordered_map<std::int32_t, std::string> titles_;
 };
 
 void PrintReport(const Survey& s, const std::string& dataPath, const std::string& surveyPath,
@@ -74,24 +81,32 @@ void PrintReport(const Survey& s, const std::string& dataPath, const std::string
     std::cout << "Job scores (" << e.JobTallies().size()
               << " jobs, in the order the statements first reach them; Like 1, Unsure 0.5, "
                  "Dislike -1):\n";
+    // Written in one piece: a line at a time through the stream costs more than the scoring.
+    std::string lines;
     for (const JobTally& t : e.JobTallies()) {
-        std::cout << "  " << std::setw(6) << ScoreText(t.Score) << "  " << titles.Title(t.JobRef)
-                  << "  (statements";
+        const std::string score = ScoreText(t.Score);
+        lines.append("  ").append(score.size() < 6 ? 6 - score.size() : 0, ' ').append(score);
+        lines.append("  ").append(titles.Title(t.JobRef)).append("  (statements");
         for (int m = 0; m < t.ContributorCount; ++m) {
-            std::cout << (m == 0 ? " " : ", ") << t.Contributors[static_cast<std::size_t>(m)];
+            lines.append(m == 0 ? " " : ", ");
+            AppendNumber(lines, t.Contributors[static_cast<std::size_t>(m)]);
         }
-        std::cout << ")\n";
+        lines.append(")\n");
     }
+    std::cout << lines;
 
     std::cout << "\nSummary: activities that support a job scoring above 0.5\n";
     if (e.OfferedCount() == 0) {
         std::cout << "  No activities have rated high enough to appear in the summary.\n";
         return;
     }
+    lines.clear();
     for (int r = 0; r < e.OfferedCount(); ++r) {
-        std::cout << "  " << (e.IsChecked(r) ? "[x] " : "[ ] ") << (r + 1) << ". "
-                  << e.OfferedActivity(r).Text << '\n';
+        lines.append(e.IsChecked(r) ? "  [x] " : "  [ ] ");
+        AppendNumber(lines, r + 1);
+        lines.append(". ").append(e.OfferedActivity(r).Text).append("\n");
     }
+    std::cout << lines;
     if (picks.empty()) {
         std::cout << "\nPick up to five of these lines with --pick N,... to see the job titles "
                      "they point to.\n";
