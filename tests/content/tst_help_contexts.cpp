@@ -74,11 +74,11 @@ void TestHelpContexts::everyWindowsNumbersOpenATopic() {
     Collect(jobs, "job information", found);
 
     // The numbers the windows are defined with, as a floor: none may have been dropped.
-    const std::set<int> expected{20,  25,  30,  50,  200, 240, 270, 300, 320, 340, 360,
-                                 400, 420, 440, 500, 510, 520, 540, 600, 605, 610, 615,
-                                 620, 625, 630, 635, 640, 650, 655, 660, 665, 670, 675,
-                                 680, 690, 710, 720, 730, 740, 750, 760, 770, 800, 805,
-                                 810, 815, 820, 825, 830, 835, 840, 850, 855, 865, 910};
+    const std::set<int> expected{20,  25,  30,  50,  200, 240, 270, 300, 320, 340, 360, 400,
+                                 420, 440, 500, 510, 520, 540, 600, 605, 610, 615, 620, 625,
+                                 630, 635, 640, 650, 655, 660, 665, 670, 675, 680, 690, 710,
+                                 720, 730, 740, 750, 760, 770, 800, 805, 810, 815, 820, 825,
+                                 830, 835, 840, 842, 844, 846, 850, 855, 865, 910};
     QStringList missing;
     for (const int n : expected) {
         if (!found.contains(n)) {

@@ -191,6 +191,10 @@ private slots:
     void viewerFillsTheWindow_data();
     void viewerFillsTheWindow();
     void sectionButtons();
+    void bookmarksAndNotesFromTheOptionsMenu();
+    void copyTheSelectionOrThePage_data();
+    void copyTheSelectionOrThePage();
+    void fileOpenOfAnotherCopy();
     void buttonsAndMenus();
     void menuCaptionsShortcutsAndHelp();
     void loadGivenUpLeavesTheListsWorking();
@@ -419,17 +423,25 @@ void TestRemoteCtrl::hideToolBarAndResize() {
     r.Open(2);
     QWidget* bar = r.Viewer()->ButtonBar();
     QVERIFY(bar->isVisible());
+    // One navigation bar: the viewer's own keeps only what the window's lacks.
+    QStringList shown;
+    for (QAbstractButton* b : bar->findChildren<QAbstractButton*>()) {
+        if (b->isVisible()) {
+            shown << b->text();
+        }
+    }
+    QCOMPARE(shown, (QStringList{"Con&tents", "Boo&kmarks", "<<", ">>"}));
     QTest::keyClick(r.window.get(), Qt::Key_E, Qt::ControlModifier);
     QVERIFY(fixtures::Ctl<QAction>(*r.window, "Mnu_OToolBar")->isChecked());
     QVERIFY(!bar->isVisible());
     QCOMPARE(r.Viewer()->geometry(), r.ExpectedViewerPlace());
-    // A resize positions the viewer again with its bar, the tick staying.
+    // A resize positions the viewer again, its bar still as the tick says.
     r.window->showNormal();
     r.window->resize(700, 520);
     QTRY_COMPARE(fixtures::Ctl<QWidget>(*r.window, "Client")->width(), 700);
     QTRY_COMPARE(r.Viewer()->geometry(), r.ExpectedViewerPlace());
     QCOMPARE(r.Viewer()->width(), 700);
-    QVERIFY(bar->isVisible());
+    QVERIFY(!bar->isVisible());
     QVERIFY(fixtures::Ctl<QAction>(*r.window, "Mnu_OToolBar")->isChecked());
     QTest::keyClick(r.window.get(), Qt::Key_E, Qt::ControlModifier);
     QVERIFY(!fixtures::Ctl<QAction>(*r.window, "Mnu_OToolBar")->isChecked());
@@ -498,6 +510,126 @@ void TestRemoteCtrl::sectionButtons() {
     QCOMPARE(r.Caption(), QString("2 Nurse"));
     QVERIFY(SectionAtTop(*r.Viewer()->Browser(), "Earnings"));
     QCOMPARE(r.beeps, 0);
+}
+
+// Opens the Options menu, as the person does before choosing from it, and finds an entry.
+QAction* OptionsEntry(QWidget& window, const char* submenu, const QString& text) {
+    auto* options = fixtures::Ctl<QMenu>(window, "Mnu_Options");
+    options->popup(window.mapToGlobal(QPoint(10, 10)));
+    for (int i = 0; i < 200 && !options->isVisible(); ++i) {
+        QTest::qWait(10);
+    }
+    QAction* found = nullptr;
+    auto* menu = fixtures::Ctl<QMenu>(window, submenu);
+    for (QAction* a : menu->actions()) {
+        found = a->text() == text ? a : found;
+    }
+    options->close();
+    return found;
+}
+
+void TestRemoteCtrl::bookmarksAndNotesFromTheOptionsMenu() {
+    Remote r;
+    r.Open(3);
+    // Nothing kept yet: nothing to go to, delete or clear.
+    QVERIFY(OptionsEntry(*r.window, "Mnu_OGoBookmark", "Mark") == nullptr);
+    QVERIFY(!fixtures::Ctl<QMenu>(*r.window, "Mnu_OGoBookmark")->isEnabled());
+    QVERIFY(!fixtures::Ctl<QAction>(*r.window, "Mnu_OClearNotes")->isEnabled());
+    r.prompts.names = {QString("Mark"), QString("Fish & Chips")};
+    fixtures::Ctl<QAction>(*r.window, "Mnu_OBookmark")->trigger();
+    Choose(fixtures::Ctl<QComboBox>(*r.window, "Lst_JobGroups"), "Trades and Food");
+    fixtures::Ctl<QAction>(*r.window, "Mnu_OBookmark")->trigger();
+    r.prompts.notes = {QString("Ask about night shifts")};
+    fixtures::Ctl<QAction>(*r.window, "Mnu_EAnnotate")->trigger();
+    // With the viewer's bar hidden, the bookmarks are still in the Options menu.
+    fixtures::Ctl<QAction>(*r.window, "Mnu_OToolBar")->trigger();
+    QVERIFY(!r.Viewer()->ButtonBar()->isVisible());
+    QVERIFY(OptionsEntry(*r.window, "Mnu_OGoBookmark", "Fish && Chips") != nullptr);
+    // The menu is filled afresh each time it opens.
+    QAction* go = OptionsEntry(*r.window, "Mnu_OGoBookmark", "Mark");
+    QVERIFY(go != nullptr);
+    go->trigger();
+    QTRY_COMPARE(r.Caption(), QString("2 Nurse"));
+    QTRY_COMPARE(r.Job(), QString("Nurse"));
+    // Deleted: gone from both menus and from the file.
+    QAction* remove = OptionsEntry(*r.window, "Mnu_ODeleteBookmark", "Mark");
+    QVERIFY(remove != nullptr);
+    remove->trigger();
+    QVERIFY(OptionsEntry(*r.window, "Mnu_OGoBookmark", "Mark") == nullptr);
+    QCOMPARE(r.runtime.Notes(r.link.ViewerHandle)->Bookmarks().size(), std::size_t(1));
+    {
+        ViewerRuntime again(&r.prompts, r.dir.filePath("notes"));
+        const auto h =
+            again.VwrCommand(0, r.link.TitlePath, JumpIdCommand("Varnelo.mvb", "chef"), 1);
+        QCOMPARE(again.Notes(h)->Bookmarks().size(), std::size_t(1));
+        QCOMPARE(again.Notes(h)->Annotation("baker"), std::string("Ask about night shifts"));
+    }
+    // Clearing asks first; No keeps everything, Yes removes every bookmark and note.
+    QVERIFY(fixtures::Ctl<QAction>(*r.window, "Mnu_OClearNotes")->isEnabled());
+    r.reporting.messages.answers = {MessageResult::No, MessageResult::Yes};
+    fixtures::Ctl<QAction>(*r.window, "Mnu_OClearNotes")->trigger();
+    QCOMPARE(r.reporting.messages.asked.size(), std::size_t(1));
+    QCOMPARE(r.reporting.messages.asked[0].style,
+             (MessageStyle{MessageButtons::YesNo, MessageIcon::Question, DefaultButton::Second}));
+    QVERIFY(!r.runtime.Notes(r.link.ViewerHandle)->empty());
+    fixtures::Ctl<QAction>(*r.window, "Mnu_OClearNotes")->trigger();
+    QVERIFY(r.runtime.Notes(r.link.ViewerHandle)->empty());
+    QVERIFY(r.prompts.told.empty());
+    ViewerRuntime again(&r.prompts, r.dir.filePath("notes"));
+    const auto h = again.VwrCommand(0, r.link.TitlePath, JumpIdCommand("Varnelo.mvb", "baker"), 1);
+    QVERIFY(again.Notes(h)->empty());
+    QVERIFY(!again.Viewer(h)->Lbl_Annotation()->isVisibleTo(again.Viewer(h)));
+}
+
+void TestRemoteCtrl::copyTheSelectionOrThePage_data() {
+    QTest::addColumn<bool>("select");
+    QTest::newRow("a selection") << true;
+    QTest::newRow("no selection") << false;
+}
+
+void TestRemoteCtrl::copyTheSelectionOrThePage() {
+    QFETCH(bool, select);
+    Remote r;
+    r.Open(2);
+    QTextBrowser* page = r.Viewer()->Browser();
+    if (select) {
+        // Dragged over "Chefs cook", as the person selects with the mouse.
+        QTextCursor words = page->document()->find("Chefs cook");
+        QVERIFY(!words.isNull());
+        page->setTextCursor(words);
+    }
+    QApplication::clipboard()->clear();
+    QTest::keyClick(page, Qt::Key_C, Qt::ControlModifier);
+    const QString copied = QApplication::clipboard()->text();
+    if (select) {
+        QCOMPARE(copied, QString("Chefs cook"));
+    } else {
+        QVERIFY(copied.startsWith("Chef"));
+        QVERIFY(copied.contains("Chefs cook."));
+        QVERIFY(copied.contains("Earnings"));
+    }
+}
+
+void TestRemoteCtrl::fileOpenOfAnotherCopy() {
+    Remote r;
+    r.Open(3);
+    QVERIFY(QDir(r.dir.path()).mkpath("copy"));
+    const QString copy = r.dir.filePath("copy/Varnelo.mvb");
+    QVERIFY(QFile::copy(r.dir.filePath("Varnelo.mvb"), copy));
+    r.prompts.files = {copy};
+    fixtures::Ctl<QAction>(*r.window, "Mnu_FOpen")->trigger();
+    // The copy opens at its contents; the lists say so, and then follow the person again.
+    QTRY_COMPARE(r.Caption(), QString("Job Information"));
+    QTRY_COMPARE(r.Group(), QString());
+    QCOMPARE(r.link.TitlePath, copy.toStdString());
+    Choose(fixtures::Ctl<QComboBox>(*r.window, "Lst_JobGroups"), "Health");
+    QTRY_COMPARE(r.Caption(), QString("2 Nurse"));
+    QCOMPARE(r.Job(), QString("Nurse"));
+    // A failure later names the title in use, not the one the window started with.
+    Choose(fixtures::Ctl<QComboBox>(*r.window, "Lst_JobGroups"), "Odd Jobs");
+    QCOMPARE(r.reporting.messages.asked.size(), std::size_t(1));
+    QCOMPARE(QString::fromStdString(r.reporting.messages.asked[0].text),
+             copy + " can't load title");
 }
 
 void TestRemoteCtrl::buttonsAndMenus() {

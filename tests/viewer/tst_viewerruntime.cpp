@@ -426,8 +426,10 @@ void TestViewerRuntime::copyPrintAndFileOpen() {
     QCOMPARE(runtime->VwrCommand(h, path, "Print()", 0), h);
     QVERIFY(QFileInfo(prompts.pdf).size() > 1000);
 
-    // Another title in the same viewer; a file that is no title leaves the one shown.
-    const std::string other = tmp->filePath("Other.mvb").toStdString();
+    // Another copy of the title in the same viewer; a file that is no title, or a title of
+    // another name, which later commands could not name, leaves the one shown.
+    QVERIFY(QDir(tmp->path()).mkpath("copy"));
+    const std::string other = tmp->filePath("copy/Varnelo.mvb").toStdString();
     TitleTopicSource start;
     start.Id = "start";
     start.Title = "Other Start";
@@ -440,10 +442,17 @@ void TestViewerRuntime::copyPrintAndFileOpen() {
     QCOMPARE(runtime->VwrCommand(h, path, "FileOpen()", 0), std::int16_t(0));
     QCOMPARE(prompts.told.size(), std::size_t(1));
     QCOMPARE(Caption(h), QString("1 Chef"));
+    QVERIFY(QFile::copy(QString::fromStdString(other), tmp->filePath("Other.mvb")));
+    prompts.files = {tmp->filePath("Other.mvb")};
+    QCOMPARE(runtime->VwrCommand(h, path, "FileOpen()", 0), std::int16_t(0));
+    QCOMPARE(prompts.told.size(), std::size_t(2));
+    QVERIFY(prompts.told[1].contains(QDir::toNativeSeparators(tmp->filePath("Other.mvb"))));
+    QCOMPARE(Caption(h), QString("1 Chef"));
     prompts.files = {QString::fromStdString(other)};
     QCOMPARE(runtime->VwrCommand(h, path, "FileOpen()", 0), h);
     QCOMPARE(Caption(h), QString("Other Start"));
     QVERIFY(!runtime->Viewer(h)->Cmd_Back()->isEnabled());
+    QCOMPARE(runtime->TitlePathOf(h), other);
 }
 
 // TESSALINE_SCREENSHOTS names the folder of the built titles; the pictures go to /tmp.

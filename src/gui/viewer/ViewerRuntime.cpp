@@ -23,6 +23,7 @@
 #include <QStandardPaths>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
@@ -133,6 +134,47 @@ QWidget* ViewerRuntime::HwndFromVwr(std::int16_t viewer) const {
 ViewerWidget* ViewerRuntime::Viewer(std::int16_t viewer) const {
     const Instance* v = Find(viewer);
     return v != nullptr ? v->Widget.data() : nullptr;
+}
+
+bool ViewerRuntime::GoToBookmark(std::int16_t viewer, const std::string& name) {
+    Instance* v = Find(viewer);
+    if (v == nullptr) {
+        return false;
+    }
+    for (const auto& b : v->Notes.Bookmarks()) {
+        if (b.Name == name) {
+            const auto topic = v->Engine.TopicById(b.TopicId);
+            return topic && ShowTopic(*v, *topic, true);
+        }
+    }
+    return false;
+}
+
+bool ViewerRuntime::DeleteBookmark(std::int16_t viewer, const std::string& name) {
+    Instance* v = Find(viewer);
+    if (v == nullptr || !v->Notes.RemoveBookmark(name)) {
+        return false;
+    }
+    SaveNotes(*v);
+    FillBookmarkMenu(*v);
+    return true;
+}
+
+bool ViewerRuntime::ClearNotes(std::int16_t viewer) {
+    Instance* v = Find(viewer);
+    if (v == nullptr) {
+        return false;
+    }
+    v->Notes = ViewerNotes();
+    SaveNotes(*v);
+    FillBookmarkMenu(*v);
+    ShowAnnotation(*v);
+    return true;
+}
+
+std::string ViewerRuntime::TitlePathOf(std::int16_t viewer) const {
+    const Instance* v = Find(viewer);
+    return v != nullptr ? v->Path : std::string();
 }
 
 const ViewerNotes* ViewerRuntime::Notes(std::int16_t viewer) const {
@@ -421,9 +463,16 @@ std::int16_t ViewerRuntime::Carry(Instance& v, const ViewerRequest& r) {
     }
     case ViewerVerb::CopyTopic: {
         auto* data = new QMimeData;
-        const QTextDocument* doc = w->Browser()->document();
-        data->setHtml(doc->toHtml());
-        data->setText(doc->toPlainText());
+        const QTextCursor selected = w->Browser()->textCursor();
+        if (selected.hasSelection()) {
+            const QTextDocumentFragment part = selected.selection();
+            data->setHtml(part.toHtml());
+            data->setText(part.toPlainText());
+        } else {
+            const QTextDocument* doc = w->Browser()->document();
+            data->setHtml(doc->toHtml());
+            data->setText(doc->toPlainText());
+        }
         QApplication::clipboard()->setMimeData(data);
         return v.Handle;
     }
@@ -467,6 +516,15 @@ bool ViewerRuntime::OpenOtherTitle(Instance& v) {
     const QString folder = QFileInfo(QString::fromStdString(v.Path)).absolutePath();
     const QString file = prompts_->ChooseTitleFile(v.Widget, folder);
     if (file.isEmpty()) {
+        return false;
+    }
+    // Commands name the title by its file name, so a title of another name could never be
+    // reached by them again.
+    const QString name = QFileInfo(QString::fromStdString(v.Path)).fileName();
+    if (QFileInfo(file).fileName().compare(name, Qt::CaseInsensitive) != 0) {
+        prompts_->Tell(v.Widget, tr("%1 is not a copy of %2, the title this window "
+                                    "shows.  The title shown stays open.")
+                                     .arg(QDir::toNativeSeparators(file), name));
         return false;
     }
     TitleEngine other;

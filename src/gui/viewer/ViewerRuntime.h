@@ -61,6 +61,14 @@ public:
     // Scrolls the topic shown to one of its sections; false when it has no such section.
     bool ShowSection(std::int16_t viewer, std::string_view anchor);
 
+    // The bookmarks a viewer offers: going to one, removing one, and removing every bookmark and
+    // note kept for its title. False when there is no such viewer or bookmark.
+    bool GoToBookmark(std::int16_t viewer, const std::string& name);
+    bool DeleteBookmark(std::int16_t viewer, const std::string& name);
+    bool ClearNotes(std::int16_t viewer);
+    // The title a viewer shows, as it was named when opened; empty for no viewer.
+    std::string TitlePathOf(std::int16_t viewer) const;
+
     ViewerWidget* Viewer(std::int16_t viewer) const;
     int ViewerCount() const { return static_cast<int>(viewers_.size()); }
     const ViewerNotes* Notes(std::int16_t viewer) const;

@@ -83,6 +83,12 @@ ViewerWidget::ViewerWidget(QWidget* parent) : QWidget(parent) {
     browser_->installEventFilter(this);
 }
 
+void ViewerWidget::ShowOwnNavigation(bool show) {
+    for (QPushButton* b : {back_, history_, search_}) {
+        b->setVisible(show);
+    }
+}
+
 void ViewerWidget::ShowSearch(bool show) {
     ui::ShowSearchPane(*splitter_, *searchPane_, show);
     search_->setChecked(show);

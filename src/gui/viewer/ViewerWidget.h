@@ -22,6 +22,9 @@ public:
     explicit ViewerWidget(QWidget* parent = nullptr);
 
     QWidget* ButtonBar() const { return buttonBar_; }
+    // Taken into a window that has Back, History and Search of its own, the bar keeps only what
+    // that window lacks.
+    void ShowOwnNavigation(bool show);
     QPushButton* Cmd_Contents() const { return contents_; }
     QPushButton* Cmd_Back() const { return back_; }
     QPushButton* Cmd_History() const { return history_; }

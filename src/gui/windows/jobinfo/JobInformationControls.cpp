@@ -89,6 +89,13 @@ void JobInformationControls::Build(QDialog& window) {
     Mnu_EAnnotate = item(Mnu_Edit, tr("&Annotate. . . "), 835);
     Mnu_Options = MenuBar->addMenu(tr("Options"));
     Mnu_OBookmark = item(Mnu_Options, tr("&Define Bookmark. . ."), 840);
+    Mnu_OGoBookmark = Mnu_Options->addMenu(tr("&Go to Bookmark"));
+    SetHelp(*Mnu_OGoBookmark->menuAction(), 842);
+    Mnu_ODeleteBookmark = Mnu_Options->addMenu(tr("De&lete Bookmark"));
+    SetHelp(*Mnu_ODeleteBookmark->menuAction(), 844);
+    Mnu_OClearNotes = Mnu_Options->addAction(tr("&Clear All Bookmarks and Notes. . ."));
+    SetHelp(*Mnu_OClearNotes, 846);
+    Line4 = Mnu_Options->addSeparator();
     Mnu_OToolBar = item(Mnu_Options, tr("&Hide ToolBar"), 0);
     Mnu_OToolBar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     Mnu_OToolBar->setCheckable(true);
@@ -186,6 +193,10 @@ void JobInformationControls::NameControls() {
         {Mnu_EAnnotate, "Mnu_EAnnotate"},
         {Mnu_Options, "Mnu_Options"},
         {Mnu_OBookmark, "Mnu_OBookmark"},
+        {Mnu_OGoBookmark, "Mnu_OGoBookmark"},
+        {Mnu_ODeleteBookmark, "Mnu_ODeleteBookmark"},
+        {Mnu_OClearNotes, "Mnu_OClearNotes"},
+        {Line4, "Line4"},
         {Mnu_OToolBar, "Mnu_OToolBar"},
         {Mnu_Help, "Mnu_Help"},
         {Mnu_HContents, "Mnu_HContents"},

@@ -46,6 +46,11 @@ public:
     QAction* Mnu_EAnnotate = nullptr;
     QMenu* Mnu_Options = nullptr;
     QAction* Mnu_OBookmark = nullptr;
+    // Filled with the bookmarks whenever the Options menu opens.
+    QMenu* Mnu_OGoBookmark = nullptr;
+    QMenu* Mnu_ODeleteBookmark = nullptr;
+    QAction* Mnu_OClearNotes = nullptr;
+    QAction* Line4 = nullptr;
     QAction* Mnu_OToolBar = nullptr;
     QMenu* Mnu_Help = nullptr;
     QAction* Mnu_HContents = nullptr;

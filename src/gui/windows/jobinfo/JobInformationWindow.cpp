@@ -8,11 +8,13 @@
 #include "core/title/JobSections.h"
 #include "core/title/TitleEngine.h"
 #include "core/title/ViewerCommand.h"
+#include "gui/kit/Controls.h"
 #include "gui/kit/SSCommand.h"
 #include "gui/kit/SSPanel.h"
 #include "gui/kit/Twips.h"
 #include "gui/services/WindowServices.h"
 #include "gui/viewer/ViewerRuntime.h"
+#include "gui/viewer/ViewerWidget.h"
 #include "gui/windows/about/AboutWindow.h"
 
 #include <algorithm>
@@ -21,6 +23,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -81,15 +84,17 @@ JobInformationWindow::JobInformationWindow(const Survey& survey, WindowServices&
             active->update();
         }
     });
-    QObject::connect(w.Mnu_FOpen, &QAction::triggered, this, send("FileOpen()"));
+    QObject::connect(w.Mnu_FOpen, &QAction::triggered, this, [this] { OpenTitleCopy(); });
     QObject::connect(w.Mnu_FPrint, &QAction::triggered, this, send("Print()"));
     QObject::connect(w.Mnu_FPrintSetup, &QAction::triggered, this, send("PrinterSetup()"));
     QObject::connect(w.Mnu_FExit, &QAction::triggered, this, [this] { close(); });
     QObject::connect(w.Mnu_ECopy, &QAction::triggered, this, send("CopyTopic()"));
     QObject::connect(w.Mnu_EAnnotate, &QAction::triggered, this, send("Annotate()"));
     QObject::connect(w.Mnu_OBookmark, &QAction::triggered, this, send("BookmarkDefine()"));
+    QObject::connect(w.Mnu_Options, &QMenu::aboutToShow, this, [this] { FillBookmarkMenus(); });
+    QObject::connect(w.Mnu_OClearNotes, &QAction::triggered, this, [this] { ClearNotes(); });
     // The action ticks and unticks itself before this runs.
-    QObject::connect(w.Mnu_OToolBar, &QAction::triggered, this, [this] { PositionViewer(true); });
+    QObject::connect(w.Mnu_OToolBar, &QAction::triggered, this, [this] { PositionViewer(); });
     QObject::connect(w.Mnu_HContents, &QAction::triggered, this,
                      [this] { services_.help.ShowHelpContents(); });
     QObject::connect(w.Mnu_HAbout, &QAction::triggered, this, [this] {
@@ -174,8 +179,11 @@ void JobInformationWindow::TakeViewerIn() {
     }
     // As a child of the client area the viewer has no caption or frame of its own.
     viewer->setParent(c_.Client, Qt::Widget);
+    if (ViewerWidget* own = runtime_.Viewer(link_.ViewerHandle)) {
+        own->ShowOwnNavigation(false);
+    }
     if (link_.ViewerActive) {
-        PositionViewer(false);
+        PositionViewer();
     }
 }
 
@@ -355,14 +363,15 @@ void JobInformationWindow::SyncRelatedJobFromViewer() {
     }
 }
 
-void JobInformationWindow::PositionViewer(bool toolBarCommand) {
+void JobInformationWindow::PositionViewer() {
     if (!link_.ViewerActive) {
         return;
     }
     const ui::JobInformationControls& w = c_;
     const int bar = w.Pnl_Controls->height();
     const int width = w.Client->width();
-    const bool hide = toolBarCommand && w.Mnu_OToolBar->isChecked();
+    // A resize keeps the viewer's bar as the tick says, too.
+    const bool hide = w.Mnu_OToolBar->isChecked();
     SendAndKeep(PositionTopicCommand(0, bar, width, w.Client->height() - bar, hide));
 }
 
@@ -386,6 +395,60 @@ void JobInformationWindow::ShowSection(std::size_t section) {
         !runtime_.ShowSection(link_.ViewerHandle, anchor)) {
         Beep();
     }
+}
+
+void JobInformationWindow::FillBookmarkMenus() {
+    ui::JobInformationControls& w = c_;
+    w.Mnu_OGoBookmark->clear();
+    w.Mnu_ODeleteBookmark->clear();
+    const ViewerNotes* notes = runtime_.Notes(link_.ViewerHandle);
+    const bool any = notes != nullptr && !notes->Bookmarks().empty();
+    w.Mnu_OGoBookmark->setEnabled(any);
+    w.Mnu_ODeleteBookmark->setEnabled(any);
+    w.Mnu_OClearNotes->setEnabled(notes != nullptr && !notes->empty());
+    if (!any) {
+        return;
+    }
+    for (const auto& b : notes->Bookmarks()) {
+        const std::string name = b.Name;
+        // Names are the person's own text: an ampersand in one is no access key.
+        QString caption = QString::fromStdString(name);
+        caption.replace('&', "&&");
+        QAction* go = w.Mnu_OGoBookmark->addAction(
+            caption, this, [this, name] { runtime_.GoToBookmark(link_.ViewerHandle, name); });
+        ui::SetHelp(*go, 842);
+        QAction* drop = w.Mnu_ODeleteBookmark->addAction(
+            caption, this, [this, name] { runtime_.DeleteBookmark(link_.ViewerHandle, name); });
+        ui::SetHelp(*drop, 844);
+    }
+}
+
+void JobInformationWindow::ClearNotes() {
+    const std::string question =
+        tr("Remove all your bookmarks and notes on the job information?  They cannot be brought "
+           "back.")
+            .toStdString();
+    if (services_.messages.AskMessage(
+            question,
+            MessageStyle{MessageButtons::YesNo, MessageIcon::Question, DefaultButton::Second},
+            "") == MessageResult::Yes) {
+        runtime_.ClearNotes(link_.ViewerHandle);
+    }
+}
+
+void JobInformationWindow::OpenTitleCopy() {
+    if (Send("FileOpen()", 0) == 0) {
+        return;
+    }
+    // Another copy of the title: every later command and query goes to the one shown.
+    const std::string path = runtime_.TitlePathOf(link_.ViewerHandle);
+    if (path.empty() || path == link_.TitlePath) {
+        return;
+    }
+    runtime_.TitleClose(link_.TitleHandle);
+    link_.TitlePath = path;
+    link_.TitleHandle = runtime_.TitleOpen(path);
+    FollowViewer();
 }
 
 void JobInformationWindow::Closing() {
@@ -418,7 +481,7 @@ void JobInformationWindow::CantLoadTitle() {
 
 void JobInformationWindow::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
-    PositionViewer(false);
+    PositionViewer();
 }
 
 void JobInformationWindow::changeEvent(QEvent* event) {

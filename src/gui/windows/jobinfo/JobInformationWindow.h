@@ -64,7 +64,7 @@ public:
     // What the viewer's notice of a new topic sets off.
     void FollowViewer();
     void SyncRelatedJobFromViewer();
-    void PositionViewer(bool toolBarCommand);
+    void PositionViewer();
     void ShowSection(std::size_t section);
     void Closing();
 
@@ -84,6 +84,9 @@ private:
     void JobGroupChanged();
     void RelatedJobChanged();
     void CantLoadTitle();
+    void FillBookmarkMenus();
+    void ClearNotes();
+    void OpenTitleCopy();
 
     ui::JobInformationControls c_;
     const Survey& survey_;
