@@ -161,6 +161,18 @@
         <source>Get More</source>
         <translation>Más datos</translation>
     </message>
+    <message>
+        <source>&amp;Go to Bookmark</source>
+        <translation>&amp;Ir a un marcador</translation>
+    </message>
+    <message>
+        <source>De&amp;lete Bookmark</source>
+        <translation>&amp;Borrar un marcador</translation>
+    </message>
+    <message>
+        <source>&amp;Clear All Bookmarks and Notes. . .</source>
+        <translation>Borrar &amp;todos los marcadores y notas. . .</translation>
+    </message>
 </context>
 <context>
     <name>MessageBoxes</name>
@@ -423,6 +435,10 @@
         <source>You have changed the personal information.  Do you want to keep the changes?</source>
         <translation>Ha cambiado la información personal.  ¿Desea conservar los cambios?</translation>
     </message>
+    <message>
+        <source>Remove all your bookmarks and notes on the job information?  They cannot be brought back.</source>
+        <translation>¿Quitar todos sus marcadores y notas de la información de empleos?  No se podrán recuperar.</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -580,6 +596,10 @@
     <message>
         <source>Your notes and bookmarks could not be kept in %1: %2.  They stay until the viewer closes.</source>
         <translation>No se pudieron guardar sus notas y marcadores en %1: %2.  Se conservan hasta que se cierre el visor.</translation>
+    </message>
+    <message>
+        <source>%1 is not a copy of %2, the title this window shows.  The title shown stays open.</source>
+        <translation>%1 no es una copia de %2, el título que muestra esta ventana.  El título mostrado sigue abierto.</translation>
     </message>
 </context>
 <context>

@@ -424,10 +424,10 @@ void JobInformationWindow::FillBookmarkMenus() {
 }
 
 void JobInformationWindow::ClearNotes() {
-    const std::string question =
-        tr("Remove all your bookmarks and notes on the job information?  They cannot be brought "
-           "back.")
-            .toStdString();
+    // English through the message interface; the message box translates it.
+    static const char* const question =
+        QT_TRANSLATE_NOOP("Messages", "Remove all your bookmarks and notes on the job "
+                                      "information?  They cannot be brought back.");
     if (services_.messages.AskMessage(
             question,
             MessageStyle{MessageButtons::YesNo, MessageIcon::Question, DefaultButton::Second},
