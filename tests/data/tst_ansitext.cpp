@@ -102,10 +102,15 @@ void TestAnsiText::upperCase_data() {
     QTest::newRow("y diaeresis, s and z caron, oe")
         << QByteArray("\xC3\xBF\xC5\xA1\xC5\xBE\xC5\x93")
         << QByteArray("\xC5\xB8\xC5\xA0\xC5\xBD\xC5\x92");
-    QTest::newRow("sharp s stays") << QByteArray("Stra\xC3\x9F"
-                                                 "e")
-                                   << QByteArray("STRA\xC3\x9F"
-                                                 "E");
+    QTest::newRow("sharp s becomes two letters") << QByteArray("Stra\xC3\x9F"
+                                                               "e")
+                                                 << QByteArray("STRASSE");
+    QTest::newRow("ligature and titlecase digraph")
+        << QByteArray("\xEF\xAC\x81le \xC7\x86") << QByteArray("FILE \xC7\x84");
+    QTest::newRow("armenian, georgian, cherokee") << QByteArray("\xD5\xA1\xE1\x83\x90\xEA\xAD\xB0")
+                                                  << QByteArray("\xD4\xB1\xE1\xB2\x90\xE1\x8E\xA0");
+    QTest::newRow("greek with accent, vietnamese")
+        << QByteArray("\xCE\xAC\xE1\xBA\xA1") << QByteArray("\xCE\x86\xE1\xBA\xA0");
     QTest::newRow("latin extended-A pairs")
         << QByteArray("\xC4\x81\xC5\x82\xC5\xBA") << QByteArray("\xC4\x80\xC5\x81\xC5\xB9");
     QTest::newRow("greek and cyrillic") << QByteArray("\xCE\xB1\xCF\x82\xD0\xB4\xD1\x91")

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/data/AnsiText.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <optional>
 
 namespace tessaline {
@@ -99,50 +101,14 @@ bool AllAscii(std::string_view text) {
     return true;
 }
 
-char32_t UpperCodePoint(char32_t cp) {
-    if (cp >= 'a' && cp <= 'z') {
-        return cp - 0x20;
-    }
-    if (cp < 0x80) {
-        return cp;
-    }
-    if ((cp >= 0xE0 && cp <= 0xFE && cp != 0xF7)) {
-        return cp - 0x20;
-    }
-    switch (cp) {
-    case 0xFF:
-        return 0x178;
-    case 0xB5:
-        return 0x39C;
-    case 0x192:
-        return 0x191;
-    case 0x17F:
-        return 'S';
-    default:
-        break;
-    }
-    // Latin Extended-A: pairs, upper case on the even code point, except where the pairing shifts.
-    if (cp >= 0x100 && cp <= 0x17F && cp != 0x131 && cp != 0x138 && cp != 0x149) {
-        const bool shifted = (cp >= 0x139 && cp <= 0x148) || (cp >= 0x179 && cp <= 0x17E);
-        if (shifted ? (cp % 2 == 0) : (cp % 2 == 1)) {
-            return cp - 1;
-        }
-        return cp;
-    }
-    if (cp >= 0x3B1 && cp <= 0x3C9 && cp != 0x3C2) {
-        return cp - 0x20;
-    }
-    if (cp == 0x3C2) {
-        return 0x3A3;
-    }
-    if (cp >= 0x430 && cp <= 0x44F) {
-        return cp - 0x20;
-    }
-    if (cp >= 0x450 && cp <= 0x45F) {
-        return cp - 0x50;
-    }
-    return cp;
-}
+// What full Unicode upper-casing makes of each code point it changes, in code point order.
+struct UpperMapping {
+    char32_t from;
+    const char* to; // UTF-8, one or more code points
+};
+constexpr UpperMapping UpperTable[] = {
+#include "UpperCaseTable.inc"
+};
 
 } // namespace
 
@@ -245,7 +211,14 @@ std::string UpperCase(std::string_view utf8) {
     while (i < utf8.size()) {
         const std::size_t start = i;
         if (const auto cp = NextCodePoint(utf8, i)) {
-            AppendUtf8(out, UpperCodePoint(*cp));
+            const auto* found =
+                std::lower_bound(std::begin(UpperTable), std::end(UpperTable), *cp,
+                                 [](const UpperMapping& m, char32_t c) { return m.from < c; });
+            if (found != std::end(UpperTable) && found->from == *cp) {
+                out += found->to;
+            } else {
+                AppendUtf8(out, *cp);
+            }
         } else {
             out.append(utf8.substr(start, i - start));
         }

@@ -28,8 +28,9 @@ void AppendUtf8(std::string& out, char32_t codePoint);
 bool IsValidUtf8(std::string_view text);
 
 // The one upper-casing of stored text (job texts of particularly high interest are shown and
-// printed this way). Works on UTF-8: ASCII, Latin-1, the Windows-1252 extras, Latin Extended-A,
-// Greek and Cyrillic; characters without a single upper-case form stay as they are.
+// printed this way): full Unicode upper-casing of UTF-8, as Qt does it, from a table made at
+// build time. A character may become more than one ("ß" becomes "SS"); bytes that are not
+// UTF-8 stay as they are.
 std::string UpperCase(std::string_view utf8);
 
 } // namespace tessaline
