@@ -87,6 +87,8 @@ private slots:
     void resultsAreListedAndReopened();
     void nothingQualifies();
     void resultsWithoutATitle();
+    void titlesInCollationOrder_data();
+    void titlesInCollationOrder();
 };
 
 void TestSummary::fewLinesNarrowTheList_data() {
@@ -302,6 +304,46 @@ void TestSummary::resultsWithoutATitle() {
     QCOMPARE(f.ResultCount(), 0);
     QVERIFY(!fixtures::Ctl<QAction>(*f.window, "Mnu_VResults")->isEnabled());
     QCOMPARE(f.busy.BusyCount(), std::int16_t{0});
+}
+
+void TestSummary::titlesInCollationOrder_data() {
+    QTest::addColumn<QStringList>("titles");   // in the order they were computed
+    QTest::addColumn<QStringList>("expected"); // as the list shows them
+    QTest::newRow("accented capitals among the others")
+        << QStringList{"ZEBRA KEEPER", "\u00c9COLE TEACHER", "driver", "Electrician"}
+        << QStringList{"driver", "\u00c9COLE TEACHER", "Electrician", "ZEBRA KEEPER"};
+    QTest::newRow("case ignored, equal titles keep their order")
+        << QStringList{"nurse", "Baker", "NURSE", "baker"}
+        << QStringList{"Baker", "baker", "nurse", "NURSE"};
+    QTest::newRow("an accent decides only between equal letters")
+        << QStringList{"\u00e9clair maker", "Eagle tamer", "ECOLOGIST", "eclair maker"}
+        << QStringList{"Eagle tamer", "eclair maker", "\u00e9clair maker", "ECOLOGIST"};
+    QTest::newRow("other scripts")
+        << QStringList{"\u0416\u0423\u0420\u041d\u0410\u041b\u0418\u0421\u0422",
+                       "\u0430\u043a\u0442\u0451\u0440", "Zoologist"}
+        << QStringList{"Zoologist", "\u0430\u043a\u0442\u0451\u0440",
+                       "\u0416\u0423\u0420\u041d\u0410\u041b\u0418\u0421\u0422"};
+}
+
+void TestSummary::titlesInCollationOrder() {
+    QFETCH(QStringList, titles);
+    QFETCH(QStringList, expected);
+    MainWindowFixture f(fixtures::Statements(10));
+    std::vector<JobTextFields> rows;
+    for (const QString& title : titles) {
+        rows.push_back({title.toStdString(), "topic", "1"});
+    }
+    f.survey.EditEvaluation() = Results::Listed(std::move(rows));
+    f.survey.ResultsChanged();
+    QStringList shown;
+    When<ResultsWindow>([&](ResultsWindow& results) {
+        QTRY_COMPARE(fixtures::Ctl<QListWidget>(results, "Lst_Results")->count(),
+                     int(titles.size()));
+        shown = Listed(results);
+        Click(fixtures::Ctl<tessaline::ui::kit::SSCommand>(results, "Cmd_Close"));
+    });
+    fixtures::Ctl<QAction>(*f.window, "Mnu_VResults")->trigger();
+    QCOMPARE(shown, expected);
 }
 
 QTEST_MAIN(TestSummary)

@@ -9,10 +9,37 @@
 #include "core/survey/Survey.h"
 #include "gui/kit/SSCommand.h"
 
+#include <algorithm>
+#include <numeric>
+#include <QCollator>
 #include <QListWidget>
+#include <QLocale>
 #include <QTimer>
 
 namespace tessaline {
+
+std::vector<int> CollatedOrder(std::span<const JobTextFields> rows) {
+    QLocale locale;
+    // The C locale has no collation of its own, only code point order, which puts accented
+    // capitals after Z.
+    if (locale.language() == QLocale::C) {
+        locale = QLocale(QLocale::English, QLocale::UnitedStates);
+    }
+    QCollator collator(locale);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(rows.size());
+    for (const JobTextFields& row : rows) {
+        keys.push_back(collator.sortKey(QString::fromStdString(row.Title)));
+    }
+    std::vector<int> order(rows.size());
+    std::iota(order.begin(), order.end(), 1);
+    std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) {
+        return keys[static_cast<std::size_t>(a - 1)].compare(
+                   keys[static_cast<std::size_t>(b - 1)]) < 0;
+    });
+    return order;
+}
 
 ResultsWindow::ResultsWindow(Survey& survey, WindowServices& services,
                              const JobInformationOpener& openJob, QWidget* parent)
@@ -40,7 +67,7 @@ void ResultsWindow::ShowResults(Survey& survey, WindowServices& services,
 
 void ResultsWindow::AddInListingOrder() {
     const Results& results = survey_.Evaluation();
-    for (const int item : ListingOrder(results.Rows())) {
+    for (const int item : CollatedOrder(results.Rows())) {
         AddResult(QString::fromStdString(results.Row(item).Title), item);
     }
 }

@@ -8,10 +8,17 @@
 #include "gui/windows/results/ResultsControls.h"
 
 #include <QDialog>
+#include <span>
+#include <vector>
 
 namespace tessaline {
 
 class Survey;
+struct JobTextFields;
+
+// The rows' item numbers (from 1) in the order the list shows them: by title in the collation of
+// the person's language, case ignored; titles that compare equal keep their order.
+std::vector<int> CollatedOrder(std::span<const JobTextFields> rows);
 
 inline constexpr const char* NoResultsText = QT_TRANSLATE_NOOP(
     "Messages",
