@@ -11,7 +11,9 @@ class QWidget;
 
 namespace tessaline {
 
-// Moves the window to the middle of its screen, keeping its size.
+// Moves the window so that its outer frame is in the middle of its screen, keeping its size. A
+// window not yet shown is placed by the frame other windows have, and placed again by its own
+// once the window manager has framed it.
 void CenterForm(QWidget& window);
 
 // Sizes the window so that its client area is exactly the control.
