@@ -38,6 +38,8 @@ struct Seen {
     Qt::CursorShape cursor = Qt::BitmapCursor; // BitmapCursor: no override cursor
     QWidget* owner = nullptr;
     Qt::WindowModality modality = Qt::NonModal;
+    Qt::WindowFlags flags;
+    bool fixedSize = false;
 };
 
 Qt::CursorShape OverrideShape() {
@@ -92,6 +94,8 @@ private:
             return;
         }
         seen.up = true;
+        seen.flags = box->windowFlags();
+        seen.fixedSize = box->minimumSize() == box->maximumSize();
         seen.title = box->windowTitle();
         seen.text = box->text();
         if (auto* label = box->findChild<QLabel*>("qt_msgbox_label")) {
@@ -246,6 +250,10 @@ void TestMessageBoxes::styleMakesItsBox() {
     QCOMPARE(person.seen.captions, CaptionsOf(buttons));
     QCOMPARE(person.seen.defaultResult, std::optional(defaultResult));
     QCOMPARE(answer, defaultResult);
+    // A fixed dialog frame with a close button and nothing to minimise or maximise.
+    QVERIFY(person.seen.flags & Qt::WindowCloseButtonHint);
+    QVERIFY(!(person.seen.flags & (Qt::WindowMinMaxButtonsHint | Qt::WindowFullscreenButtonHint)));
+    QVERIFY(person.seen.fixedSize);
 }
 
 void TestMessageBoxes::escapeAndCloseGiveTheEscapeAnswer_data() {

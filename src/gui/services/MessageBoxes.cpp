@@ -77,6 +77,10 @@ public:
 void MessageBoxes::Configure(QMessageBox& box, std::string_view text, MessageStyle style,
                              const QString& title) {
     const MessageLayout layout = LayoutOf(style);
+    // A fixed dialog frame with a close button only: nothing to minimise, maximise or resize.
+    box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                       Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                       Qt::MSWindowsFixedSizeDialogHint);
     box.setWindowTitle(title);
     // Messages quote file names and system texts, which must never be read as markup.
     box.setTextFormat(Qt::PlainText);
