@@ -229,6 +229,7 @@ private slots:
     void jobInformationKeys();
     void cutStatementShowsItsWholeText();
     void everyWindowClaimsEachLetterOnce();
+    void fullScreenGoesBackToMaximised();
 };
 
 // Where the rows start (the first line shown: 0, a page down, or the last page; the focused row:
@@ -555,6 +556,17 @@ void TestKeyboard::everyWindowClaimsEachLetterOnce() {
         faults << DoubleClaims(box, "message " + QString::number(int(buttons)));
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
+}
+
+// A window manager may offer full screen whatever the window's hints say; the window keeps to
+// its maximised frame.
+void TestKeyboard::fullScreenGoesBackToMaximised() {
+    MainWindowFixture f(Checklist(30, 10));
+    ui::MainWindow& w = *f.window;
+    QVERIFY(!(w.windowFlags() & (Qt::WindowMaximizeButtonHint | Qt::WindowFullscreenButtonHint)));
+    w.showFullScreen();
+    QTRY_VERIFY(!(w.windowState() & Qt::WindowFullScreen));
+    QVERIFY(w.windowState() & Qt::WindowMaximized);
 }
 
 QTEST_MAIN(TestKeyboard)

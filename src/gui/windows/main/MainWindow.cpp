@@ -451,10 +451,15 @@ void MainWindow::KeepMaximised() {
         return;
     }
     const Qt::WindowStates s = windowState();
-    if (!(s & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
-        // Restoring the window maximises it again; it is never used in a normal frame.
-        QTimer::singleShot(0, this, [this] {
-            if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) {
+    // Restoring the window maximises it again; it is never used in a normal frame. Full screen,
+    // which a window manager may offer whatever the window asks for, goes back to maximised.
+    auto notMaximised = [](Qt::WindowStates states) {
+        return (states & Qt::WindowFullScreen) ||
+               !(states & (Qt::WindowMinimized | Qt::WindowMaximized));
+    };
+    if (notMaximised(s)) {
+        QTimer::singleShot(0, this, [this, notMaximised] {
+            if (notMaximised(windowState())) {
                 move(0, 0);
                 showMaximized();
             }
