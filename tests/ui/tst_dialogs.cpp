@@ -19,6 +19,7 @@
 #include <QClipboard>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -28,6 +29,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
 #include <QtTest>
 #include <QWindow>
 
@@ -211,6 +213,8 @@ private slots:
 
     void fileDialogSettings_data();
     void fileDialogSettings();
+    void fileDialogColumnsFit_data();
+    void fileDialogColumnsFit();
     void fileDialogStartsInTheSurveysFolder_data();
     void fileDialogStartsInTheSurveysFolder();
     void fileDialogListsSurveysOnly();
@@ -776,6 +780,52 @@ void TestDialogs::fileDialogSettings() {
     QCOMPARE(dialog.selectedNameFilter(), QStringLiteral("Tessaline (.ITC)"));
     QCOMPARE(dialog.defaultSuffix(), QStringLiteral("ITC"));
     QCOMPARE(dialog.testOption(QFileDialog::DontConfirmOverwrite), !save);
+}
+
+void TestDialogs::fileDialogColumnsFit_data() {
+    QTest::addColumn<bool>("save");
+    QTest::newRow("Open Survey") << false;
+    QTest::newRow("Save Survey As") << true;
+}
+
+// Every column of the file list is in sight at once, and the dialog stays on the screen.
+void TestDialogs::fileDialogColumnsFit() {
+    QFETCH(bool, save);
+    QTemporaryDir folder;
+    fixtures::WriteFile(folder.filePath("ann.itc"), "x");
+    QVERIFY(QDir(folder.path()).mkdir("older surveys"));
+    QFileDialog dialog;
+    FileDialogRequest request = save ? SaveSurveyRequest("") : OpenSurveyRequest("");
+    request.InitialDir = folder.path().toStdString();
+    QtFileDialogs::Configure(dialog, request, save);
+    QVERIFY(ShowActive(dialog));
+    auto* tree = dialog.findChild<QTreeView*>("treeView");
+    QVERIFY(tree != nullptr);
+    QTRY_VERIFY(tree->isVisible());
+    // Once the folder is listed, every entry fits its column.
+    QTRY_VERIFY(tree->model()->rowCount(tree->rootIndex()) >= 2);
+    auto cut = [tree] {
+        QStringList out;
+        const QAbstractItemModel* model = tree->model();
+        for (int row = 0; row < model->rowCount(tree->rootIndex()); ++row) {
+            for (int column = 1; column < tree->header()->count(); ++column) {
+                const QModelIndex at = model->index(row, column, tree->rootIndex());
+                const QString text = model->data(at).toString();
+                if (tree->fontMetrics().horizontalAdvance(text) > tree->visualRect(at).width()) {
+                    out << text;
+                }
+            }
+        }
+        return out;
+    };
+    QTRY_COMPARE(cut(), QStringList());
+    QVERIFY2(tree->header()->length() <= tree->viewport()->width(),
+             qPrintable(QString("columns %1 wide in a list %2 wide")
+                            .arg(tree->header()->length())
+                            .arg(tree->viewport()->width())));
+    QVERIFY(!tree->horizontalScrollBar()->isVisible());
+    QVERIFY(dialog.screen()->availableGeometry().contains(dialog.frameGeometry()));
+    dialog.reject();
 }
 
 void TestDialogs::fileDialogStartsInTheSurveysFolder_data() {

@@ -1,9 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/services/QtFileDialogs.h"
 
+#include <algorithm>
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QLocale>
+#include <QScreen>
+#include <QTreeView>
 
 namespace tessaline {
 
@@ -35,6 +42,61 @@ QString Suffix(const std::string& defaultExt) {
     return ext;
 }
 
+// Qt's own dialog opens at a size that cuts its columns on a small screen, and guesses the
+// width of its dates from a short sample: each column gets the room its entries need, and the
+// dialog the room of its columns and side bar, as far as the screen allows.
+QSize Room(const QWidget& dialog) {
+    const QScreen* screen =
+        dialog.screen() != nullptr ? dialog.screen() : QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->availableGeometry().size() * 9 / 10 : QSize(800, 600);
+}
+
+void WidenToColumns(QFileDialog& dialog, QTreeView& tree) {
+    const int lack = tree.header()->length() - tree.viewport()->width();
+    if (lack > 0) {
+        dialog.resize(std::min(dialog.width() + lack, Room(dialog).width()), dialog.height());
+    }
+}
+
+void SizeToFitColumns(QFileDialog& dialog) {
+    dialog.setViewMode(QFileDialog::Detail);
+    auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (tree == nullptr) {
+        return; // a desktop's own dialog sizes itself
+    }
+    QHeaderView* header = tree->header();
+    const QFontMetrics fm = tree->fontMetrics();
+    const QString date =
+        QLocale().toString(QDateTime(QDate(2026, 12, 28), QTime(23, 58, 58)), QLocale::ShortFormat);
+    if (header->count() > 3) {
+        header->resizeSection(3, std::max(header->sectionSize(3),
+                                          fm.horizontalAdvance(date) + 4 * fm.averageCharWidth()));
+    }
+    int columns = 0;
+    for (int i = 0; i < header->count(); ++i) {
+        columns += header->isSectionHidden(i) ? 0 : header->sectionSize(i);
+    }
+    const auto* sidebar = dialog.findChild<QWidget*>(QStringLiteral("sidebar"));
+    const int side = sidebar != nullptr ? sidebar->sizeHint().width() : 0;
+    // Room for the scroll bar, the frames and the dialog's margins beside the two lists.
+    const int wanted = columns + side + 8 * fm.averageCharWidth() + 60;
+    const QSize size = QSize(std::max(wanted, dialog.sizeHint().width()),
+                             std::max(28 * fm.height(), dialog.sizeHint().height()))
+                           .boundedTo(Room(dialog));
+    dialog.resize(size);
+    // Once a folder is read, the columns take the width of what they show.
+    if (auto* model = qobject_cast<QFileSystemModel*>(tree->model())) {
+        QObject::connect(model, &QFileSystemModel::directoryLoaded, tree, [&dialog, tree] {
+            for (int i = 1; i < tree->header()->count(); ++i) {
+                const int before = tree->header()->sectionSize(i);
+                tree->resizeColumnToContents(i);
+                tree->header()->resizeSection(i, std::max(before, tree->header()->sectionSize(i)));
+            }
+            WidenToColumns(dialog, *tree);
+        });
+    }
+}
+
 } // namespace
 
 void QtFileDialogs::Configure(QFileDialog& dialog, const FileDialogRequest& request, bool save) {
@@ -58,6 +120,7 @@ void QtFileDialogs::Configure(QFileDialog& dialog, const FileDialogRequest& requ
     if (!request.FileName.empty()) {
         dialog.selectFile(QString::fromStdString(request.FileName));
     }
+    SizeToFitColumns(dialog);
 }
 
 ErrorCode QtFileDialogs::Run(const FileDialogRequest& request, bool save, std::string& fileName) {
