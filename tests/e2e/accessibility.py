@@ -8,6 +8,7 @@ Exit status 0 when every check held, 1 with the reasons otherwise.
 """
 
 import json
+import subprocess
 import sys
 import time
 
@@ -85,6 +86,46 @@ def toggle(acc):
             return action.doAction(names.index(wanted))
     problem(f"\"{acc.name}\" offers no toggle action (has {names})")
     return False
+
+
+def key_bindings(acc):
+    """Every key binding the accessible's actions announce, as one text."""
+    action = acc.queryAction()
+    return ";".join(action.getKeyBinding(i) for i in range(action.nActions))
+
+
+def focused(app):
+    for acc in walk(app):
+        if pyatspi.STATE_FOCUSED in states(acc):
+            return acc
+    return None
+
+
+def focused_name(app):
+    acc = focused(app)
+    return None if acc is None else acc.name
+
+
+def windows(app):
+    """The names and roles of the program's windows on the bus."""
+    return [(w.name, w.getRoleName()) for w in (app.getChildAtIndex(i) for i in range(app.childCount))
+            if w is not None]
+
+
+def popup_shown():
+    """A menu is open: the program shows an override-redirect window (xsession.sh's menu_open)."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--classname", "^tessaline$"],
+                           capture_output=True, text=True).stdout.split()
+    for window in found:
+        info = subprocess.run(["xwininfo", "-id", window], capture_output=True, text=True).stdout
+        if "Override Redirect State: yes" in info:
+            return True
+    return False
+
+
+def press(keys):
+    """Keys as a person types them, through the X server."""
+    subprocess.run(["xdotool", "key", "--clearmodifiers", keys], check=False)
 
 
 def wait_until(seconds, check):
@@ -170,6 +211,74 @@ def main():
         if not wait_until(5, lambda: checked(dislike) and not checked(like)):
             problem(f"after \"{dislike.name}\", Like is {checked(like)}, Dislike {checked(dislike)}")
         print("[a11y] row 2 answered Like, then Dislike, through the bus")
+
+    # The menus announce the standard shortcuts of their commands.
+    shortcuts = {
+        ("File", "New Survey"): "Ctrl+N",
+        ("File", "Open Survey. . ."): "Ctrl+O",
+        ("File", "Save Survey"): "Ctrl+S",
+        ("File", "Save Survey As. . ."): "Ctrl+Shift+S",
+        ("File", "Print Survey"): "Ctrl+P",
+        ("File", "Exit"): "Ctrl+Q",
+    }
+    for (menu, name), keys in shortcuts.items():
+        item = items.get((menu, name))
+        if item is not None and keys not in key_bindings(item).split(";"):
+            problem(f"{menu} > {name} announces {key_bindings(item)!r}, not {keys}")
+    print("[a11y] the File commands announce Ctrl+N, Ctrl+O, Ctrl+S, Ctrl+Shift+S, Ctrl+P, Ctrl+Q")
+
+    # Keys typed as a person types them, and what a screen reader then hears.
+    if rows >= 3 and not problems:
+        start = focused_name(app)
+        if start not in expected:
+            problem(f"the focus is on {start!r} at start, not on a box of the grid")
+        else:
+            at = expected.index(start)
+            column, row = at % 3, at // 3
+            below = f"{COLUMNS[column]}: {statements[row + 1]}"
+            press("Down")
+            if not wait_until(5, lambda: focused_name(app) == below):
+                problem(f"Down left the focus on {focused_name(app)!r}, not {below!r}")
+            press("Up")
+            if not wait_until(5, lambda: focused_name(app) == start):
+                problem(f"Up left the focus on {focused_name(app)!r}, not {start!r}")
+            print("[a11y] Down and Up move the focus a row, to the box of the same column")
+
+            press("F10")
+            if not wait_until(5, lambda: popup_shown() and focused_name(app) == "File"):
+                problem(f"F10 opened no File menu (focus {focused_name(app)!r})")
+            press("Escape")
+            press("Escape")
+            if not wait_until(5, lambda: not popup_shown() and focused_name(app) == start):
+                problem(f"Escape from the menu left the focus on {focused_name(app)!r}")
+            for attempt in (1, 2):
+                press("alt+h")
+                if not wait_until(5, popup_shown):
+                    problem(f"Alt+H opened no menu at press {attempt}")
+                press("Escape")
+                press("Escape")
+                wait_until(5, lambda: not popup_shown())
+            print("[a11y] F10 opens the File menu; Alt+H opens the Help menu at every press")
+
+            # The answers have changed the survey: the save question comes first, answered No.
+            press("ctrl+o")
+            if wait_until(5, lambda: any(r == "alert" for _, r in windows(app))):
+                press("n")
+            if not wait_until(5, lambda: any("Open" in n for n, _ in windows(app))):
+                problem(f"Ctrl+O opened no Open dialog (windows: {windows(app)})")
+            press("Escape")
+            if not wait_until(5, lambda: not any("Open" in n for n, _ in windows(app))):
+                problem(f"Escape left the Open dialog up (windows: {windows(app)})")
+            print("[a11y] Ctrl+O opens the Open dialog and Escape closes it")
+
+            # Nothing is liked, so the Summary command answers with its message.
+            press("alt+s")
+            if not wait_until(5, lambda: any(r == "alert" for _, r in windows(app))):
+                problem(f"Alt+S brought no message (windows: {windows(app)})")
+            press("Return")
+            if not wait_until(5, lambda: not any(r == "alert" for _, r in windows(app))):
+                problem("Enter left the message up")
+            print("[a11y] Alt+S runs the Summary command; Enter answers its message")
 
     if problems:
         print(f"[a11y] FAILED: {len(problems)} problem(s)")

@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the built program on a virtual X display with a session bus and the accessibility bus of
 # its own, and reads it as a screen reader does (accessibility.py): the grid's boxes named by
-# column and statement, the menus with their states, the buttons by name, and a box ticked
-# through the bus.
+# column and statement, the menus with their states and shortcuts, the buttons by name, a box
+# ticked through the bus, and keys typed as a person types them (Down and Up, F10, Alt+H, Ctrl+O,
+# Alt+S, Enter, Escape) with the focus and windows a screen reader then reports.
 #
 # Usage: run_accessibility.sh PATH/TO/tessaline PATH/TO/tessaline-tool
 # Exit status 0 when every check held, 1 when one did not, 77 when the tools are missing
