@@ -677,14 +677,16 @@ void TestPrinting::programAndToolPrintAlike() {
     };
     QCOMPARE(fonts(toolPdf), fonts(QString::fromStdString(programPdf)));
     // Both name what they are and who made them.
-    QProcess info;
-    info.start(Poppler("pdfinfo"), {toolPdf});
-    QVERIFY(info.waitForFinished(30000));
-    const QString meta = QString::fromUtf8(info.readAllStandardOutput());
-    QVERIFY2(meta.contains(QString::fromUtf8("Tessaline survey form \u2014 zo\u00eb")),
-             qPrintable(meta));
-    QVERIFY2(meta.contains(QRegularExpression(R"(Creator:\s+Tessaline \d+\.\d+)")),
-             qPrintable(meta));
+    for (const QString& pdf : {toolPdf, QString::fromStdString(programPdf)}) {
+        QProcess info;
+        info.start(Poppler("pdfinfo"), {pdf});
+        QVERIFY(info.waitForFinished(30000));
+        const QString meta = QString::fromUtf8(info.readAllStandardOutput());
+        QVERIFY2(meta.contains(QString::fromUtf8("Tessaline survey form \u2014 zo\u00eb")),
+                 qPrintable(meta));
+        QVERIFY2(meta.contains(QRegularExpression(R"(Creator:\s+Tessaline \d+\.\d+)")),
+                 qPrintable(meta));
+    }
 }
 
 // However long the printout, only a page's worth of shaped text is kept.

@@ -107,7 +107,9 @@ QFont ResolvedPrintFont(const PrintFont& font) {
     f.setStyleHint(QFont::SansSerif, QFont::PreferOutline);
     // Widths measured are the widths drawn: no hinting towards a screen's pixel grid.
     f.setHintingPreference(QFont::PreferNoHinting);
-    f.setKerning(true);
+    // Widths are the advance widths alone, which the metric-compatible families share with
+    // Arial; their kerning pairs differ from one release to the next.
+    f.setKerning(false);
     f.setResolveMask(QFont::AllPropertiesResolved);
     return f;
 }
