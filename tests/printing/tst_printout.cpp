@@ -147,6 +147,8 @@ private slots:
     void statementsEndingAtAPageBreak_data();
     void statementsEndingAtAPageBreak();
     void typedDetailsFitTheirPlace();
+    void wrapping_data();
+    void wrapping();
     void resultsLowOnThePageStartANewOne();
     void resultsFollowWhenThereIsRoom();
     void resultsAlone();
@@ -500,6 +502,30 @@ void TestPrintout::typedDetailsFitTheirPlace() {
     });
     QVERIFY(cut != texts.end());
     QVERIFY(cut->text.ends_with("\u2026"));
+}
+
+void TestPrintout::wrapping_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("width"); // 10 point characters are 100 twips wide
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("words") << "one two three" << 700 << QStringList{"one two", "three"};
+    QTest::newRow("a word wider than the width")
+        << "abcdefghij klm" << 300 << QStringList{"abc", "def", "ghi", "j", "klm"};
+    QTest::newRow("no room at all") << "ab" << 0 << QStringList{"a", "b"};
+    QTest::newRow("line breaks kept") << "a\r\n\r\nb" << 500 << QStringList{"a", "", "b"};
+}
+
+void TestPrintout::wrapping() {
+    QFETCH(QString, text);
+    QFETCH(int, width);
+    QFETCH(QStringList, lines);
+    RecordingPrintModel printer;
+    printer.SetFontSize(10);
+    QStringList got;
+    for (const std::string& line : WrapToWidth(printer, text.toStdString(), width)) {
+        got << QString::fromStdString(line);
+    }
+    QCOMPARE(got, lines);
 }
 
 void TestPrintout::resultsLowOnThePageStartANewOne() {

@@ -99,6 +99,9 @@ std::vector<std::string> WrapToWidth(PrintModel& printer, std::string_view text,
             // A word wider than the whole width goes on in pieces.
             while (!fits(word)) {
                 const std::size_t cut = LongestFitting(word, fits);
+                if (cut >= word.size()) {
+                    break; // a single character wider than the width stands alone
+                }
                 lines.emplace_back(word.substr(0, cut));
                 word.remove_prefix(cut);
             }
