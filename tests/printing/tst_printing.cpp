@@ -774,6 +774,17 @@ void TestPrinting::toolPrintsTheShippedData() {
     QVERIFY(!QFile::exists(results));
     std::tie(code, err) = print({"--mode", "everything", "-o", results});
     QCOMPARE(code, 2);
+
+    // The paper and its orientation, as Print Setup offers them.
+    const QString a5 = dir.filePath("a5.pdf");
+    std::tie(code, err) = print({"--mode", "survey", "--paper", "a5", "--landscape", "-o", a5});
+    QVERIFY2(code == 0, qPrintable(err));
+    const PdfLayout layout = PdfWords(a5);
+    const QSizeF size = QPageSize(QPageSize::A5).size(QPageSize::Point);
+    QVERIFY(qAbs(layout.width - size.height()) < 1 && qAbs(layout.height - size.width()) < 1);
+    std::tie(code, err) = print({"--mode", "survey", "--paper", "b5", "-o", a5});
+    QCOMPARE(code, 2);
+    QVERIFY(err.contains("b5"));
 }
 
 QTEST_MAIN(TestPrinting)
