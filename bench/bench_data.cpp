@@ -1,16 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Loading the data file at the format's limit (32,767 statements of 20 links), against the floor
-// of one read of the same bytes into memory. Run: bench_data; the ratio is printed at the end.
+// of one read of the same bytes into memory, in the benchmark's loop and once in a fresh process.
+// Run: bench_data [--benchmark_repetitions=N]; the ratios are printed at the end.
 
 #include "core/data/ByteIo.h"
 #include "core/data/DataFile.h"
 #include "RatioReporter.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -97,18 +102,92 @@ void BM_RecordFloor(benchmark::State& state) {
     }
 }
 
+// The same two done once in a process of their own, as the program loads at start-up: fresh
+// memory, nothing warm but the page cache. The child times its one step and reports it.
+bool RunOnceStep(const std::string& step, const std::string& path) {
+    const auto start = std::chrono::steady_clock::now();
+    bool done = false;
+    if (step == "read") {
+        tessaline::File f;
+        std::string all;
+        done = f.Open(path, tessaline::File::Mode::Read) == tessaline::Err::None &&
+               f.ReadAll(all) == tessaline::Err::None;
+        benchmark::DoNotOptimize(all.data());
+    } else {
+        tessaline::DataFileContents d;
+        done = tessaline::ReadDataFile(path, d) == tessaline::Err::None;
+        benchmark::DoNotOptimize(d.Activities.data());
+    }
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                        std::chrono::steady_clock::now() - start)
+                        .count();
+    std::printf("%lld\n", static_cast<long long>(ns));
+    return done;
+}
+
+void FreshProcess(benchmark::State& state, const char* step) {
+    const auto& path = SyntheticFile();
+    for (auto _ : state) {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            state.SkipWithError("no pipe");
+            return;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        std::string self = "/proc/self/exe";
+        std::string once = "--once";
+        std::string what = step;
+        std::string file = path;
+        char* argv[] = {self.data(), once.data(), what.data(), file.data(), nullptr};
+        pid_t child = 0;
+        const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        std::string out;
+        char buffer[64];
+        for (ssize_t got = 0; (got = read(fds[0], buffer, sizeof buffer)) > 0;) {
+            out.append(buffer, static_cast<std::size_t>(got));
+        }
+        close(fds[0]);
+        int status = 0;
+        if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+            WEXITSTATUS(status) != 0 || out.empty()) {
+            state.SkipWithError("the child process failed");
+            return;
+        }
+        state.SetIterationTime(std::stod(out) / 1e9);
+    }
+}
+
+void BM_FreshRawRead(benchmark::State& state) {
+    FreshProcess(state, "read");
+}
+void BM_FreshLoadDataFile(benchmark::State& state) {
+    FreshProcess(state, "load");
+}
+
 BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecordFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadDataFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FreshRawRead)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_FreshLoadDataFile)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // Prints the load's cost as a multiple of the raw read after the usual table.
 
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--once") {
+        return RunOnceStep(argv[2], argv[3]) ? 0 : 1;
+    }
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter reporter({{"BM_LoadDataFile", "BM_RawRead", "goal: at most 2.0"},
-                                   {"BM_RecordFloor", "BM_RawRead", "the records alone, no file"}});
+                                   {"BM_RecordFloor", "BM_RawRead", "the records alone, no file"},
+                                   {"BM_FreshLoadDataFile", "BM_FreshRawRead",
+                                    "once in a fresh process; goal: at most 1.3"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     std::filesystem::remove(SyntheticFile());
