@@ -140,8 +140,9 @@ ErrorCode JobTextFile::Open(const std::string& path) {
         return e;
     }
     source_ = std::make_unique<FileSource>(file_);
-    // Job texts are short and often neighbours, so one small buffer serves several.
-    in_ = std::make_unique<ByteReader>(*source_, 4096);
+    // Job texts are short and asked for in no particular order: each read fetches little more
+    // than one text (the buffer grows for a longer one), as a single read does.
+    in_ = std::make_unique<ByteReader>(*source_, 512);
     return Err::None;
 }
 
