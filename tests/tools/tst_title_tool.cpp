@@ -282,6 +282,12 @@ void TestTitleTool::problemsAreReported_data() {
           {"contents.md", QByteArray("contexts: 625\n\n# Help Contents\n\nAll topics.\n")}},
          {"/printing.md:1: context number 625 is used twice (also in contents.md)",
           "/saving.md:1: context number 610 is used twice (also in printing.md)"});
+    help("a section the topic does not have",
+         {{"saving.md", "contexts: 610#save-print, 615#nowhere" + QByteArray("\n\n# Saving\n\n"
+                                                                             "## Save & Print\n\n"
+                                                                             "Save it.\n")}},
+         {"/saving.md:1: context number 615 names section \"nowhere\", which the topic does not "
+          "have (its sections: save-print)"});
     help("context used twice in one topic", {{"saving.md", "contexts: 610, 610" + savingBody}},
          {"/saving.md:1: context number 610 is used twice (also in saving.md)"});
     help("title not on line 3",

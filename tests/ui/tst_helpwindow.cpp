@@ -3,6 +3,7 @@
 #include "gui/services/HelpService.h"
 #include "gui/windows/help/HelpWindow.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -13,8 +14,11 @@
 #include <QMenuBar>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QtTest>
 
 using namespace tessaline;
@@ -33,6 +37,27 @@ TitleTopicSource HelpTopic(std::string id, std::string title, std::string body,
     return t;
 }
 
+// A topic with long sections, each number opening at its own.
+TitleTopicSource SectionedTopic(std::string id, std::string title, std::string body,
+                                std::vector<std::pair<std::string, std::string>> sections,
+                                std::vector<std::pair<std::int32_t, std::string>> contexts) {
+    TitleTopicSource t = HelpTopic(std::move(id), std::move(title), std::move(body), {});
+    for (const auto& [anchor, heading] : sections) {
+        t.Html += "<h2><a name=\"" + anchor + "\"></a>" + heading + "</h2>";
+        for (int p = 0; p < 30; ++p) {
+            t.Html += "<p>" + heading + " paragraph long enough to take a line.</p>";
+        }
+        t.Sections.push_back({anchor, heading});
+    }
+    for (const auto& [number, anchor] : contexts) {
+        t.Contexts.push_back(number);
+        if (!anchor.empty()) {
+            t.ContextSections[number] = anchor;
+        }
+    }
+    return t;
+}
+
 } // namespace
 
 class TestHelpWindow : public QObject {
@@ -46,6 +71,8 @@ private slots:
     void searchFindsAndOpensTopics();
     void printsToPdf();
     void helpKeyOnAControlAndAMenuItem();
+    void helpKeyOpensTheSectionOfTheItem_data();
+    void helpKeyOpensTheSectionOfTheItem();
     void usableWhileADialogIsOpen();
     void missingHelpFileIsReported();
     void closeHelpClosesTheWindow();
@@ -68,8 +95,22 @@ void TestHelpWindow::init() {
                                    "Tick Like, Unsure or Dislike. See the "
                                    "<a href=\"topic:FILE-MENU\">File menu</a>.",
                                    {200, 25}),
-                         HelpTopic("file-menu", "The File menu",
-                                   "Save your survey so you can open it again.", {600, 610}),
+                         SectionedTopic("file-menu", "The File menu",
+                                        "Save your survey so you can open it again.",
+                                        {{"save", "Saving"}, {"open", "Opening"}},
+                                        {{600, ""}, {610, "open"}}),
+                         SectionedTopic("using-help", "Using help", "Read on.",
+                                        {{"contents", "The contents"},
+                                         {"search", "Searching"},
+                                         {"back", "Going back"},
+                                         {"print", "Printing a topic"},
+                                         {"links", "Links"}},
+                                        {{870, ""},
+                                         {871, "contents"},
+                                         {872, "search"},
+                                         {873, "back"},
+                                         {874, "print"},
+                                         {875, "links"}}),
                          HelpTopic("personal", "Personal information",
                                    "Your name and address print on the form.", {540})}),
              Err::None);
@@ -204,6 +245,58 @@ void TestHelpWindow::helpKeyOnAControlAndAMenuItem() {
     QTest::keyClick(file, Qt::Key_F1);
     QCOMPARE(help->Window()->currentTitle(), QString("The File menu"));
     file->close();
+}
+
+void TestHelpWindow::helpKeyOpensTheSectionOfTheItem_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("heading");
+    QTest::newRow("a menu item") << "Save Survey"
+                                 << "Opening";
+    QTest::newRow("the help window's Contents") << "Cmd_Contents"
+                                                << "The contents";
+    QTest::newRow("the help window's Print") << "Cmd_Print"
+                                             << "Printing a topic";
+    QTest::newRow("the help window's topic") << "Txt_Topic"
+                                             << "Links";
+}
+
+void TestHelpWindow::helpKeyOpensTheSectionOfTheItem() {
+    QFETCH(QString, control);
+    QFETCH(QString, heading);
+    QMainWindow main;
+    auto* file = main.menuBar()->addMenu("&File");
+    auto* save = file->addAction("&Save Survey");
+    save->setProperty(HelpContextProperty, 610);
+    main.setCentralWidget(new QLineEdit(&main));
+    main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    if (control == "Save Survey") {
+        file->popup(main.mapToGlobal(QPoint(10, 10)));
+        QVERIFY(QTest::qWaitForWindowExposed(file));
+        file->setActiveAction(save);
+        QTest::keyClick(file, Qt::Key_F1);
+        file->close();
+    } else {
+        help->ShowHelpContents();
+        ui::HelpWindow* w = help->Window();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        auto* target = w->findChild<QWidget*>(control);
+        QVERIFY(target != nullptr);
+        target->setFocus();
+        QTRY_VERIFY(target->hasFocus());
+        QTest::keyClick(target, Qt::Key_F1);
+    }
+    ui::HelpWindow* w = help->Window();
+    QVERIFY(w != nullptr);
+    // The section's heading is at the top of the view.
+    QTextDocument* doc = w->Browser()->document();
+    const QTextCursor at = doc->find(heading);
+    QVERIFY(!at.isNull());
+    const qreal top = doc->documentLayout()->blockBoundingRect(at.block()).top();
+    QTRY_VERIFY2(std::abs(w->Browser()->verticalScrollBar()->value() - top) <= 2,
+                 qPrintable(QString("at %1, the heading at %2")
+                                .arg(w->Browser()->verticalScrollBar()->value())
+                                .arg(top)));
 }
 
 void TestHelpWindow::usableWhileADialogIsOpen() {

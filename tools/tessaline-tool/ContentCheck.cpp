@@ -1245,7 +1245,7 @@ void CheckHelp(const std::filesystem::path& helpDir, ContentReport& report,
                 }
                 const auto piece = Trim(numbers.substr(start, comma - start));
                 start = comma + 1;
-                const auto number = ParseContextNumber(piece);
+                const auto number = ParseContextNumber(SplitContextItem(piece).number);
                 if (!number) {
                     problems.push_back(
                         {file, 1, "\"" + std::string(piece) + "\" is not a context number"});

@@ -45,4 +45,17 @@ inline std::optional<std::int32_t> ParseContextNumber(std::string_view text) {
     return static_cast<std::int32_t>(value);
 }
 
+// An item of a help topic's contexts line: "805", or "805#file-menu" for the number's section.
+struct ContextItem {
+    std::string_view number;
+    std::string_view section;
+};
+inline ContextItem SplitContextItem(std::string_view item) {
+    const auto hash = item.find('#');
+    if (hash == std::string_view::npos) {
+        return {item, {}};
+    }
+    return {Trim(item.substr(0, hash)), Trim(item.substr(hash + 1))};
+}
+
 } // namespace tessaline::tool

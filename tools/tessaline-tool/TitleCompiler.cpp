@@ -401,9 +401,10 @@ int FirstTextLine(const SourceFile& src) {
     return 1;
 }
 
-// "contexts: 240, 270" on line 1, an empty line 2.
-std::optional<std::vector<std::int32_t>> ReadContexts(const SourceFile& src,
-                                                      std::vector<Problem>& problems) {
+// "contexts: 240, 270#section" on line 1, an empty line 2: each number, and the anchor of the
+// section that describes what carries it (empty for the top of the topic).
+std::optional<std::vector<std::pair<std::int32_t, std::string>>>
+ReadContexts(const SourceFile& src, std::vector<Problem>& problems) {
     constexpr std::string_view key = "contexts:";
     const auto line = Trim(src.Line(1));
     if (!line.starts_with(key)) {
@@ -412,7 +413,7 @@ std::optional<std::vector<std::int32_t>> ReadContexts(const SourceFile& src,
                             "(\"contexts: 240, 270\", or nothing after the colon)"});
         return std::nullopt;
     }
-    std::vector<std::int32_t> numbers;
+    std::vector<std::pair<std::int32_t, std::string>> numbers;
     bool ok = true;
     const auto list = Trim(line.substr(key.size()));
     if (!list.empty()) {
@@ -421,11 +422,12 @@ std::optional<std::vector<std::int32_t>> ReadContexts(const SourceFile& src,
             const auto comma = list.find(',', start);
             const auto item =
                 Trim(list.substr(start, comma == std::string_view::npos ? comma : comma - start));
-            if (const auto value = ParseContextNumber(item)) {
-                numbers.push_back(*value);
+            const auto parts = SplitContextItem(item);
+            if (const auto value = ParseContextNumber(parts.number)) {
+                numbers.emplace_back(*value, std::string(parts.section));
             } else {
                 problems.push_back({src.File(), 1,
-                                    "context number \"" + std::string(item) +
+                                    "context number \"" + std::string(parts.number) +
                                         "\" is not a positive whole number (up to 2147483647)"});
                 ok = false;
             }
@@ -621,7 +623,7 @@ CompiledTitle CompileHelpTitle(const fs::path& dir, std::vector<Problem>& proble
     std::map<std::int32_t, std::string> contextOwners;
     for (const auto& path : files) {
         const auto src = ReadSource(path, problems);
-        std::optional<std::vector<std::int32_t>> contexts;
+        std::optional<std::vector<std::pair<std::int32_t, std::string>>> contexts;
         std::optional<CompiledPage> page;
         if (src) {
             contexts = ReadContexts(*src, problems);
@@ -640,14 +642,33 @@ CompiledTitle CompileHelpTitle(const fs::path& dir, std::vector<Problem>& proble
             topic.Id = id; // still a link target, so its links elsewhere are not reported
         }
         if (contexts) {
-            for (const auto number : *contexts) {
+            for (const auto& item : *contexts) {
+                const std::int32_t number = item.first;
+                const std::string& section = item.second;
                 const auto [it, fresh] = contextOwners.emplace(number, path.filename().string());
+                const bool known =
+                    section.empty() || !page ||
+                    std::any_of(topic.Sections.begin(), topic.Sections.end(),
+                                [&](const TopicSection& s) { return s.Anchor == section; });
                 if (!fresh) {
                     problems.push_back({path.string(), 1,
                                         "context number " + std::to_string(number) +
                                             " is used twice (also in " + it->second + ")"});
+                } else if (!known) {
+                    std::string anchors;
+                    for (const auto& s : topic.Sections) {
+                        anchors += (anchors.empty() ? "" : ", ") + s.Anchor;
+                    }
+                    problems.push_back(
+                        {path.string(), 1,
+                         "context number " + std::to_string(number) + " names section \"" +
+                             section +
+                             "\", which the topic does not have (its sections: " + anchors + ")"});
                 } else {
                     topic.Contexts.push_back(number);
+                    if (!section.empty()) {
+                        topic.ContextSections[number] = section;
+                    }
                 }
             }
         }

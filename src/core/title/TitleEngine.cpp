@@ -359,6 +359,13 @@ std::optional<Topic> TitleEngine::TopicByContext(std::int32_t contextNumber) con
                      std::to_string(contextNumber));
 }
 
+std::string TitleEngine::ContextSection(std::int32_t contextNumber) const {
+    // A title written before sections were kept has no such column: the top of the topic.
+    Statement q(db_, "SELECT section FROM context WHERE number = ?1");
+    q.Bind(1, std::int64_t{contextNumber});
+    return q.ok() && q.Step() ? q.Text(0) : std::string();
+}
+
 std::vector<std::pair<std::int32_t, int>> TitleEngine::Contexts() const {
     std::vector<std::pair<std::int32_t, int>> result;
     Statement q(db_, "SELECT number, topic FROM context ORDER BY number");
@@ -538,7 +545,8 @@ ErrorCode WriteTitle(const std::string& path, TitleKind kind, std::string_view n
               "html TEXT NOT NULL);"
               "CREATE TABLE section(topic INTEGER NOT NULL, ordinal INTEGER NOT NULL, anchor "
               "TEXT NOT NULL, heading TEXT NOT NULL, PRIMARY KEY(topic, ordinal));"
-              "CREATE TABLE context(number INTEGER PRIMARY KEY, topic INTEGER NOT NULL);"
+              "CREATE TABLE context(number INTEGER PRIMARY KEY, topic INTEGER NOT NULL, "
+              "section TEXT NOT NULL DEFAULT '');"
               "CREATE TABLE plain(number INTEGER PRIMARY KEY, id TEXT NOT NULL, title TEXT NOT "
               "NULL, body TEXT NOT NULL);"
               "CREATE VIRTUAL TABLE search USING fts5(title, body, content='plain', "
@@ -566,7 +574,7 @@ ErrorCode WriteTitle(const std::string& path, TitleKind kind, std::string_view n
                             "VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
         Statement section(db, "INSERT INTO section(topic, ordinal, anchor, heading) "
                               "VALUES(?1, ?2, ?3, ?4)");
-        Statement context(db, "INSERT INTO context(number, topic) VALUES(?1, ?2)");
+        Statement context(db, "INSERT INTO context(number, topic, section) VALUES(?1, ?2, ?3)");
         Statement plain(db, "INSERT INTO plain(number, title, body, id) VALUES(?1, ?2, ?3, ?4)");
         Statement search(db, "INSERT INTO search(rowid, title, body) VALUES(?1, ?2, ?3)");
         std::int64_t number = 0;
@@ -597,8 +605,11 @@ ErrorCode WriteTitle(const std::string& path, TitleKind kind, std::string_view n
                 section.Reset();
             }
             for (const auto c : t.Contexts) {
+                const auto anchor = t.ContextSections.find(c);
                 context.Bind(1, std::int64_t{c});
                 context.Bind(2, number);
+                context.Bind(3, anchor != t.ContextSections.end() ? std::string_view(anchor->second)
+                                                                  : std::string_view(""));
                 if (context.Run() != SQLITE_DONE) {
                     if (error != nullptr) {
                         *error = "context number " + std::to_string(c) + " is used twice";

@@ -13,7 +13,8 @@
 //         kind TEXT NOT NULL,                    contents, group, job or help
 //         html TEXT NOT NULL)
 //   section(topic INTEGER, ordinal INTEGER, anchor TEXT, heading TEXT, PRIMARY KEY(topic, ordinal))
-//   context(number INTEGER PRIMARY KEY, topic INTEGER NOT NULL)
+//   context(number INTEGER PRIMARY KEY, topic INTEGER NOT NULL, section TEXT NOT NULL DEFAULT '')
+//                                                section: the anchor F1 scrolls to, or empty
 //   plain(number INTEGER PRIMARY KEY, id, title, body)  each topic as plain text, for the index
 //                                                and the search excerpts
 //   search USING fts5(title, body, content='plain', content_rowid='number',
@@ -23,6 +24,7 @@
 #include "core/services/ErrorCodes.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -91,6 +93,8 @@ public:
     std::optional<Topic> TopicByNumber(int number) const;
     std::optional<Topic> TopicById(std::string_view id) const; // case ignored
     std::optional<Topic> TopicByContext(std::int32_t contextNumber) const;
+    // The anchor of the section a context number opens at; empty for the top of its topic.
+    std::string ContextSection(std::int32_t contextNumber) const;
     // The context numbers and the topic each opens, ascending.
     std::vector<std::pair<std::int32_t, int>> Contexts() const;
 
@@ -125,6 +129,8 @@ struct TitleTopicSource {
     std::string Text; // plain text of the topic, for the search index
     std::vector<TopicSection> Sections;
     std::vector<std::int32_t> Contexts;
+    // The anchor of the section that describes what carries a context number, if not the top.
+    std::map<std::int32_t, std::string> ContextSections;
 };
 
 // Writes a whole title at once; topics are numbered in the order given. The file is written

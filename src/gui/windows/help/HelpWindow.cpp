@@ -2,6 +2,7 @@
 #include "gui/windows/help/HelpWindow.h"
 
 #include "gui/kit/Art.h"
+#include "gui/kit/Controls.h"
 #include "gui/kit/TitleView.h"
 
 #include <QAction>
@@ -15,6 +16,7 @@
 #include <QSplitter>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tessaline::ui {
@@ -90,6 +92,21 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
             [this](QListWidgetItem* item) { ShowTopic(item->data(Qt::UserRole).toInt(), true); });
     connect(browser_, &QTextBrowser::anchorClicked, this, &HelpWindow::FollowLink);
     back_->setEnabled(false);
+
+    // F1 here opens the section of "Using Help" on what has the focus.
+    SetControlNames({{contents_, "Cmd_Contents"},
+                     {search_, "Cmd_Search"},
+                     {back_, "Cmd_Back"},
+                     {print_, "Cmd_Print"},
+                     {searchPane_, "Pnl_Search"},
+                     {browser_, "Txt_Topic"}});
+    SetHelp(*this, 870);
+    SetHelp(*contents_, 871);
+    SetHelp(*search_, 872);
+    SetHelp(*searchPane_, 872);
+    SetHelp(*back_, 873);
+    SetHelp(*print_, 874);
+    SetHelp(*browser_, 875);
 }
 
 void HelpWindow::SetTitle(TitleEngine title) {
@@ -110,6 +127,13 @@ bool HelpWindow::ShowContext(std::int32_t contextNumber) {
     if (const auto t = title_.TopicByContext(contextNumber)) {
         notice_->setVisible(false);
         ShowTopic(t->Number, true);
+        const QString section = QString::fromStdString(title_.ContextSection(contextNumber));
+        if (!section.isEmpty()) {
+            browser_->scrollToAnchor(section);
+            // Again once the window is on screen and laid out at its size.
+            QTimer::singleShot(0, browser_,
+                               [b = browser_, section] { b->scrollToAnchor(section); });
+        }
         return true;
     }
     ShowContents();

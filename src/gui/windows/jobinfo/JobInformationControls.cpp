@@ -88,6 +88,7 @@ void JobInformationControls::Build(QDialog& window) {
     Line3 = Mnu_Edit->addSeparator();
     Mnu_EAnnotate = item(Mnu_Edit, tr("&Annotate. . . "), 835);
     Mnu_Options = MenuBar->addMenu(tr("Options"));
+    SetHelp(*Mnu_Options->menuAction(), 838);
     Mnu_OBookmark = item(Mnu_Options, tr("&Define Bookmark. . ."), 840);
     Mnu_OGoBookmark = Mnu_Options->addMenu(tr("&Go to Bookmark"));
     SetHelp(*Mnu_OGoBookmark->menuAction(), 842);
@@ -96,7 +97,7 @@ void JobInformationControls::Build(QDialog& window) {
     Mnu_OClearNotes = Mnu_Options->addAction(tr("&Clear All Bookmarks and Notes. . ."));
     SetHelp(*Mnu_OClearNotes, 846);
     Line4 = Mnu_Options->addSeparator();
-    Mnu_OToolBar = item(Mnu_Options, tr("&Hide ToolBar"), 0);
+    Mnu_OToolBar = item(Mnu_Options, tr("&Hide ToolBar"), 848);
     Mnu_OToolBar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     Mnu_OToolBar->setCheckable(true);
     Mnu_OToolBar->setChecked(false);
@@ -157,6 +158,7 @@ void JobInformationControls::Build(QDialog& window) {
         row[i] = new QPushButton(tr(captions[i]), Pnl_Controls);
         row[i]->setAutoDefault(false);
         SetTwipsGeometry(*row[i], 540 + static_cast<int>(i) * 1200, 1440, 1212, 312);
+        SetHelp(*row[i], 780);
     }
     Cmd_Nature = row[0];
     Command8 = row[1];

@@ -181,6 +181,9 @@ void JobInformationWindow::TakeViewerIn() {
     viewer->setParent(c_.Client, Qt::Widget);
     if (ViewerWidget* own = runtime_.Viewer(link_.ViewerHandle)) {
         own->ShowOwnNavigation(false);
+        // F1 on the page and its toolbar, and in the search beside it.
+        ui::SetHelp(*own, JobInformationPageHelp);
+        ui::SetHelp(*own->SearchPane(), JobInformationSearchHelp);
     }
     if (link_.ViewerActive) {
         PositionViewer();

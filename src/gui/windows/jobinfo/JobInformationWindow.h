@@ -43,6 +43,9 @@ inline constexpr const char* CantLoadTitleText =
     QT_TRANSLATE_NOOP("Messages", "%1 can't load title");
 // The width of the form's button bar, in twips: the narrowest the window's client area goes.
 inline constexpr int JobInformationBarWidth = 10032;
+// The help numbers of the viewer taken in: its page and toolbar, its search.
+inline constexpr int JobInformationPageHelp = 790;
+inline constexpr int JobInformationSearchHelp = 730;
 
 class JobInformationWindow : public QDialog {
     Q_OBJECT
