@@ -3,7 +3,8 @@
 # Builds the Debian package from a configured and built tree, checks what it holds, unpacks it
 # into a scratch root with dpkg -x and starts the unpacked program on a virtual X display: the
 # main window must come up alone (no error box) and help must open, so the program found the
-# files beside it.
+# files beside it. Lintian must find nothing to warn about, the desktop entry and the metadata
+# must validate, and the survey type must be known once the scratch root's MIME database is built.
 #
 # Usage: run_package.sh BUILD_DIR
 # Exit status 0 when every step held, 1 on the first that did not, 77 when the X or packaging
@@ -14,7 +15,8 @@ build_dir="${1:?usage: run_package.sh BUILD_DIR}"
 build_dir="$(cd "$build_dir" && pwd)"
 session_name=package
 source "$(dirname "${BASH_SOURCE[0]}")/xsession.sh"
-require_tools cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli
+require_tools cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli lintian \
+    update-mime-database xdg-mime
 [[ -f "$build_dir/CPackConfig.cmake" ]] || {
     step "no CPackConfig.cmake in $build_dir"
     exit 1
@@ -35,6 +37,8 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [[ "$(field Section)" == education ]] || fail "section: $(field Section)"
 [[ "$(field Maintainer)" == *@* ]] || fail "maintainer: $(field Maintainer)"
 [[ -n "$(field Description)" ]] || fail "no description"
+[[ "$(field Version)" =~ ^[0-9]+\.[0-9]+\.[0-9]+-[0-9]+$ ]] ||
+    fail "version without a Debian revision: $(field Version)"
 depends="$(field Depends)"
 for library in libqt6widgets6 libqt6svg6 libqt6printsupport6 libqt6network6 libsqlite3-0 \
     libmd4c-html0; do
@@ -45,7 +49,15 @@ for script in preinst postinst prerm postrm; do
     [[ ! -e "$work/control/$script" ]] || fail "the package runs a $script script"
 done
 
-step "3. unpack into a scratch root"
+step "3. lintian"
+# Anything lintian calls an error or a warning fails; its notes are shown, not judged.
+lintian_status=0
+lintian --fail-on error,warning --display-info "$deb" >"$work/lintian.log" 2>&1 || lintian_status=$?
+sed 's/^/    /' "$work/lintian.log"
+[[ "$lintian_status" -eq 0 ]] || fail "lintian found errors or warnings"
+! grep -qE '^[EW]: ' "$work/lintian.log" || fail "lintian found errors or warnings"
+
+step "4. unpack into a scratch root"
 root="$work/root"
 dpkg -x "$deb" "$root"
 outside="$(cd "$root" && find . -mindepth 1 -maxdepth 1 ! -name usr)"
@@ -57,6 +69,8 @@ expected=(
     "usr/share/applications/$id.desktop" "usr/share/metainfo/$id.metainfo.xml"
     "usr/share/icons/hicolor/scalable/apps/$id.svg" usr/share/man/man1/tessaline-tool.1.gz
     usr/share/man/man1/tessaline-print.1.gz
+    usr/share/man/man1/tessaline.1.gz "usr/share/mime/packages/$id.xml"
+    usr/share/doc/tessaline/copyright usr/share/doc/tessaline/changelog.Debian.gz
 )
 for size in 16 32 48 64 128 256; do
     expected+=("usr/share/icons/hicolor/${size}x${size}/apps/$id.png")
@@ -76,9 +90,37 @@ done
     fail "/usr/bin/tessaline points to $(readlink "$root/usr/bin/tessaline")"
 exec_line="$(sed -n 's/^Exec=//p' "$root/usr/share/applications/$id.desktop")"
 [[ -x "$root/usr/bin/${exec_line%% *}" ]] || fail "the desktop entry starts \"$exec_line\""
+[[ "$exec_line" == *" %f" ]] || fail "the desktop entry takes no file: \"$exec_line\""
 desktop-file-validate "$root/usr/share/applications/$id.desktop" || fail "desktop-file-validate"
-appstreamcli validate-tree --no-net "$root" >"$work/appstream.log" 2>&1 ||
+appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml" \
+    >"$work/appstream.log" 2>&1 || fail "appstreamcli validate: $(cat "$work/appstream.log")"
+appstreamcli validate-tree --no-net "$root" >>"$work/appstream.log" 2>&1 ||
     fail "appstreamcli validate-tree"
+grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+    "$root/usr/share/doc/tessaline/copyright" || fail "the copyright file is not machine-readable"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' \
+    "$root/usr/share/metainfo/$id.metainfo.xml" || fail "the metadata names no licence"
+man_warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$root/usr/share/man/man1/tessaline.1.gz" 2>&1 >/dev/null)"
+[[ -z "$man_warnings" ]] || fail "man warns about tessaline(1): $man_warnings"
+
+# The survey type, as a file manager sees it: from the scratch root's own MIME database, with no
+# desktop's own tools in the way.
+survey_type=application/x-tessaline-survey
+sed -n 's/^MimeType=//p' "$root/usr/share/applications/$id.desktop" | tr ';' '\n' |
+    grep -qx "$survey_type" || fail "the desktop entry does not open $survey_type"
+update-mime-database "$root/usr/share/mime" >"$work/mime.log" 2>&1 ||
+    fail "update-mime-database: $(cat "$work/mime.log")"
+mkdir -p "$work/files"
+printf '\x02\x00\x01\x00\x03\x00' >"$work/files/Pupil.ITC"
+printf '\x02\x00\x01\x00\x03\x00' >"$work/files/lower.itc"
+for survey in "$work/files/Pupil.ITC" "$work/files/lower.itc"; do
+    found="$(env -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION -u KDE_FULL_SESSION \
+        -u GNOME_DESKTOP_SESSION_ID XDG_DATA_DIRS="$root/usr/share" \
+        XDG_DATA_HOME="$work/home/.local/share" xdg-mime query filetype "$survey" 2>&1)"
+    [[ "$found" == "$survey_type" ]] ||
+        fail "xdg-mime takes $(basename "$survey") for \"$found\", not $survey_type"
+done
+step "$(basename "$work/files/Pupil.ITC") is $survey_type"
 tool="$root/usr/bin/tessaline-tool"
 "$tool" dump-data "$root/usr/lib/tessaline/Wendlar.DAT" >/dev/null || fail "the data file"
 "$tool" dump-title "$root/usr/lib/tessaline/Wendlar.Hlp" >/dev/null || fail "the help title"
@@ -86,9 +128,28 @@ tool="$root/usr/bin/tessaline-tool"
 ! ldd "$tool" | grep -q libQt6 || fail "tessaline-tool loads Qt: $(ldd "$tool" | grep -o 'libQt6[A-Za-z]*' | paste -sd' ')"
 print_err="$(PATH=/nonexistent "$tool" print 2>&1)" || true
 [[ "$print_err" == *"usage: tessaline-tool print"* ]] || fail "the print command: $print_err"
+# One version everywhere: the package, the program, its manual page and its metadata.
+upstream="$(field Version)"
+upstream="${upstream%-*}"
+[[ "$("$root/usr/bin/tessaline" --version)" == "Tessaline $upstream" ]] ||
+    fail "the program says \"$("$root/usr/bin/tessaline" --version)\", the package $upstream"
+zcat "$root/usr/share/man/man1/tessaline.1.gz" | grep -q "\"Tessaline $upstream\"" ||
+    fail "the manual page names another version"
+grep -q "<release version=\"$upstream\"" "$root/usr/share/metainfo/$id.metainfo.xml" ||
+    fail "the metadata names another release"
+# Printing needs no window: run as from cron, with no display and no runtime folder, the tool
+# prints without a word about either.
+count="$("$tool" dump-data "$root/usr/lib/tessaline/Wendlar.DAT" --json |
+    python3 -c 'import json, sys; print(len(json.load(sys.stdin)["activities"]))')"
+python3 -c "import json; print(json.dumps({'answers': [1] * $count, 'personalInfo': ['Ann', '', '', '']}))" |
+    "$tool" write-survey -o "$work/files/Ann.ITC" || fail "write-survey"
+env -u XDG_RUNTIME_DIR -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$tool" print \
+    --data "$root/usr/lib/tessaline/Wendlar.DAT" --survey "$work/files/Ann.ITC" --mode survey \
+    -o "$work/files/Ann.pdf" >/dev/null 2>"$work/print.log" || fail "print: $(cat "$work/print.log")"
+[[ ! -s "$work/print.log" ]] || fail "print said: $(cat "$work/print.log")"
 step "$(cd "$root" && find . ! -type d | wc -l) files, all under /usr"
 
-step "4. start the unpacked program"
+step "5. start the unpacked program"
 start_session
 # Started from elsewhere through the link in bin, as a desktop starts it.
 cd "$work/home"
@@ -114,7 +175,7 @@ windows="$(program_windows)"
 running "$program_pid" || fail "the program ended after start"
 step "main window alone, $seen"
 
-step "5. help opens (F1)"
+step "6. help opens (F1)"
 xdotool windowactivate --sync "$main_window"
 xdotool key --clearmodifiers F1
 help_shown() { [[ "$(program_windows | grep -vcx "$main_window")" -ge 1 ]]; }
@@ -124,7 +185,7 @@ help_title="$(xdotool getwindowname "$help_window")"
 large "$help_window" || fail "the window \"$help_title\" ($seen) is no help window"
 step "help window \"$help_title\" ($seen)"
 
-step "6. close help and leave through File > Exit"
+step "7. close help and leave through File > Exit"
 xdotool windowclose "$help_window"
 help_closed() { ! program_windows | grep -qx "$help_window"; }
 wait_for 5 "the help window to close" help_closed
