@@ -42,10 +42,10 @@ void TestSystemInfo::modeLine_data() {
     QTest::addColumn<QString>("expected");
     QTest::newRow("standard") << "3.1" << int{ModeStandard} << "3.1, Standard Mode";
     QTest::newRow("enhanced") << "3.1" << int{ModeEnhanced} << "3.1, 386 Enhanced Mode";
-    QTest::newRow("neither") << "3.1" << 0 << "3.1, ";
-    QTest::newRow("both flags") << "3.1" << (ModeStandard | ModeEnhanced) << "3.1, ";
+    QTest::newRow("neither") << "3.1" << 0 << "3.1";
+    QTest::newRow("both flags") << "3.1" << (ModeStandard | ModeEnhanced) << "3.1";
     QTest::newRow("system name") << "Debian GNU/Linux 12 (bookworm)" << 0
-                                 << "Debian GNU/Linux 12 (bookworm), ";
+                                 << "Debian GNU/Linux 12 (bookworm)";
 }
 
 void TestSystemInfo::modeLine() {
@@ -218,7 +218,7 @@ void TestSystemInfo::runningSystem() {
     QCOMPARE(info.FreeResources, std::int16_t{-1});
     QVERIFY(info.FreeMemory > 0);
     QCOMPARE(QString::fromStdString(ModeLine(info.Version, info.Mode)),
-             QString::fromStdString(info.Version) + ", ");
+             QString::fromStdString(info.Version));
     QCOMPARE(QString::fromStdString(ResourcesLine(info.FreeResources)), QString("N/A"));
 }
 

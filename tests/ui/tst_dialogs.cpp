@@ -309,7 +309,7 @@ void TestDialogs::aboutShowsTheFiguresGiven_data() {
         << "4,194,304 KB Free"
         << "N/A";
     QTest::newRow("neither mode, under a kilobyte")
-        << "Debian GNU/Linux 12" << 0 << 1000LL << -1 << "Debian GNU/Linux 12, "
+        << "Debian GNU/Linux 12" << 0 << 1000LL << -1 << "Debian GNU/Linux 12"
         << " KB Free"
         << "N/A";
 }
@@ -354,7 +354,7 @@ void TestDialogs::aboutKeepsALongSystemNameOnThePanel_data() {
     QTest::addColumn<QString>("shownStart"); // what the label begins with
     QTest::addColumn<bool>("cut");           // cut short with an ellipsis
     QTest::newRow("code name left out") << "Fedora Linux 39 (Workstation Edition Prerelease)"
-                                        << "Fedora Linux 39, " << false;
+                                        << "Fedora Linux 39" << false;
     QTest::newRow("cut short") << "An operating system whose name goes on well past the panel 1.0"
                                << "An operating" << true;
     QTest::newRow("cut short after the code name")
@@ -378,7 +378,7 @@ void TestDialogs::aboutKeepsALongSystemNameOnThePanel() {
     QVERIFY(mode.geometry().right() <= fixtures::Ctl<QWidget>(about, "Line1")->geometry().right());
     VerifyTextFits(mode);
     // The whole line is a hover away.
-    QCOMPARE(mode.toolTip(), version + ", ");
+    QCOMPARE(mode.toolTip(), version);
 }
 
 void TestDialogs::aboutCloses_data() {

@@ -104,6 +104,10 @@ void SetProgramPathHint(std::string_view argv0) {
     ProgramPathHint() = std::string(argv0);
 }
 
+std::string_view ProgramVersion() {
+    return TESSALINE_VERSION;
+}
+
 std::string AppDirectory() {
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);

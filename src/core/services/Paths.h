@@ -9,6 +9,8 @@
 namespace tessaline {
 
 inline constexpr std::string_view ProductName = "Tessaline";
+// The release, as the build names it ("0.1.0").
+std::string_view ProgramVersion();
 
 // -1 when at least one file (hidden ones included, folders not) matches the path, which may hold
 // the wildcards * and ?; 0 when none does or the path is empty; otherwise the error code of the

@@ -209,11 +209,11 @@ SystemInfo GetSystemInfo() {
 
 std::string ModeLine(std::string_view version, std::int16_t mode) {
     std::string line(version);
-    line += ", ";
+    // Without a mode the version stands alone: no separator left hanging after it.
     if (mode == ModeStandard) {
-        line += "Standard Mode";
+        line += ", Standard Mode";
     } else if (mode == ModeEnhanced) {
-        line += "386 Enhanced Mode";
+        line += ", 386 Enhanced Mode";
     }
     return line;
 }

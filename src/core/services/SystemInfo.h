@@ -24,7 +24,8 @@ struct SystemInfo {
 // Read afresh on every call.
 SystemInfo GetSystemInfo();
 
-// "<version>, Standard Mode", "<version>, 386 Enhanced Mode", or "<version>, " for any other mode.
+// "<version>, Standard Mode", "<version>, 386 Enhanced Mode", or "<version>" alone for any other
+// mode.
 std::string ModeLine(std::string_view version, std::int16_t mode);
 // Whole kilobytes with comma thousands separators and " KB Free"; under one kilobyte (or a
 // negative figure) the number is left out.

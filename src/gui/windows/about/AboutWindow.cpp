@@ -2,6 +2,7 @@
 #include "gui/windows/about/AboutWindow.h"
 
 #include "core/services/Help.h"
+#include "core/services/Paths.h"
 #include "core/services/SystemInfo.h"
 #include "gui/kit/Art.h"
 #include "gui/kit/Controls.h"
@@ -81,10 +82,11 @@ void AboutWindow::Build() {
     c_.Image1->setPixmap(ProgramIcon().pixmap(c_.Image1->size(), devicePixelRatioF()));
     c_.Image1->setAccessibleName("Tessaline");
 
-    c_.Label4 = MakeLabel(c_.Panel_About, "Tessaline 1.01", 960, 360, 4935, 375);
-    QFont title = c_.Label4->font();
-    title.setPointSizeF(18);
-    c_.Label4->setFont(title);
+    const std::string title = std::string(ProductName) + ' ' + std::string(ProgramVersion());
+    c_.Label4 = MakeLabel(c_.Panel_About, QString::fromStdString(title), 960, 360, 4935, 375);
+    QFont titleFont = c_.Label4->font();
+    titleFont.setPointSizeF(18);
+    c_.Label4->setFont(titleFont);
     c_.Label4->setAlignment(Qt::AlignCenter);
     MakeBlue(*c_.Label4);
     // The program font at 18 points is taller than the row; grow downwards so nothing clips.
