@@ -204,7 +204,9 @@ void TestDataFile::retryRunsTheReadAgain() {
     DataFileContents d;
     QVERIFY(LoadDataFile(reporter, file.toStdString(), d));
     QCOMPARE(person.asked.size(), std::size_t{1});
-    QCOMPARE(QString::fromStdString(person.asked[0].text), QString("The file cannot be found."));
+    // The table's sentence, then the file on a line of its own.
+    QCOMPARE(QString::fromStdString(person.asked[0].text),
+             QString("The file cannot be found.\n\n") + file);
     QCOMPARE(person.asked[0].style,
              (MessageStyle{MessageButtons::RetryCancel, MessageIcon::Exclamation}));
     QCOMPARE(d.ActivityCount, std::int16_t{4});

@@ -20,6 +20,8 @@ private slots:
     void fatalClosesEveryFileAndEnds();
     void retryRepeatsOnlyTheFailedStep();
     void cancelledDialogIsQuiet();
+    void fileMessagesNameTheFile_data();
+    void fileMessagesNameTheFile();
     void systemErrors_data();
     void systemErrors();
     void styles_data();
@@ -152,6 +154,42 @@ void TestErrorCodes::cancelledDialogIsQuiet() {
     QVERIFY(!RunWithRetry(
         r.reporter, [] { return Err::DialogCancelled; }, true));
     QVERIFY(r.messages.asked.empty());
+}
+
+void TestErrorCodes::fileMessagesNameTheFile_data() {
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("missing data file")
+        << 53 << "/usr/lib/tessaline/Wendlar.DAT"
+        << "The file cannot be found.\n\n/usr/lib/tessaline/Wendlar.DAT";
+    QTest::newRow("missing help file") << 53 << "/opt/t/Wendlar.Hlp"
+                                       << "The file cannot be found.\n\n/opt/t/Wendlar.Hlp";
+    QTest::newRow("table row kept word for word")
+        << 70 << "/home/ann/Ann.ITC"
+        << "Permission denied.  That file may already be opened by another program, or the disk "
+           "is write protected.\n\n/home/ann/Ann.ITC";
+    QTest::newRow("no file, no line") << 61 << ""
+                                      << "Disk is too full to continue";
+}
+
+void TestErrorCodes::fileMessagesNameTheFile() {
+    QFETCH(int, code);
+    QFETCH(QString, file);
+    QFETCH(QString, shown);
+    fixtures::Reporting r;
+    int tries = 0;
+    const std::string name = file.toStdString();
+    QVERIFY(!RunWithRetry(
+        r.reporter,
+        [&] {
+            ++tries;
+            return static_cast<ErrorCode>(code);
+        },
+        false, name));
+    QCOMPARE(r.messages.asked.size(), std::size_t{1});
+    QCOMPARE(QString::fromStdString(r.messages.asked[0].text), shown);
+    QCOMPARE(tries, 1);
 }
 
 void TestErrorCodes::systemErrors_data() {

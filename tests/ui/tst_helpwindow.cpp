@@ -331,7 +331,8 @@ void TestHelpWindow::missingHelpFileIsReported() {
     reporting->messages.answers = {MessageResult::Cancel};
     help->ShowHelpTopic(200);
     QCOMPARE(reporting->messages.asked.size(), std::size_t{1});
-    QCOMPARE(reporting->messages.asked[0].text, StandardDescription(Err::FileNotFound));
+    QCOMPARE(reporting->messages.asked[0].text, StandardDescription(Err::FileNotFound) + "\n\n" +
+                                                    tmp->filePath("nothing.Hlp").toStdString());
     QVERIFY(!help->Window() || !help->Window()->isVisible());
     // Retry once the file is in place.
     QVERIFY(QFile::copy(QString::fromStdString(helpFile), tmp->filePath("nothing.Hlp")));

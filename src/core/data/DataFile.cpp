@@ -245,23 +245,27 @@ ErrorCode ReadGroupJobs(const std::string& path, std::int32_t posAfterName,
 }
 
 bool LoadDataFile(ErrorReporter& reporter, const std::string& path, DataFileContents& out) {
-    return RunWithRetry(reporter, [&] { return ReadDataFile(path, out); });
+    return RunWithRetry(
+        reporter, [&] { return ReadDataFile(path, out); }, false, path);
 }
 
 std::string ReadJobText(ErrorReporter& reporter, const std::string& path, std::int32_t jobRef) {
     std::string text;
-    RunWithRetry(reporter, [&] { return ReadJobTextAt(path, jobRef, text); });
+    RunWithRetry(
+        reporter, [&] { return ReadJobTextAt(path, jobRef, text); }, false, path);
     return text;
 }
 
 bool LoadJobGroups(ErrorReporter& reporter, const std::string& path, std::int32_t tablePos,
                    std::int16_t count, std::vector<JobGroupEntry>& groups) {
-    return RunWithRetry(reporter, [&] { return ReadJobGroupTable(path, tablePos, count, groups); });
+    return RunWithRetry(
+        reporter, [&] { return ReadJobGroupTable(path, tablePos, count, groups); }, false, path);
 }
 
 bool LoadGroupJobs(ErrorReporter& reporter, const std::string& path, std::int32_t posAfterName,
                    std::vector<RelatedJob>& jobs) {
-    return RunWithRetry(reporter, [&] { return ReadGroupJobs(path, posAfterName, jobs); });
+    return RunWithRetry(
+        reporter, [&] { return ReadGroupJobs(path, posAfterName, jobs); }, false, path);
 }
 
 JobTextFields SplitJobText(std::string_view text) {

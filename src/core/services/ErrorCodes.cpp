@@ -245,13 +245,23 @@ void ExitProgramEnd::EndProgram() {
     std::_Exit(EXIT_FAILURE);
 }
 
-ErrorAction ErrorReporter::ReportError(ErrorCode code) {
+std::string WithFileLine(const std::string& text, std::string_view fileName) {
+    if (fileName.empty()) {
+        return text;
+    }
+    std::string shown = text;
+    shown += "\n\n";
+    shown += fileName;
+    return shown;
+}
+
+ErrorAction ErrorReporter::ReportError(ErrorCode code, std::string_view fileName) {
     const ErrorMessage message = MessageForCode(code);
     ErrorAction action = message.retryCancel ? ErrorAction::Retry : message.fixedAction;
     const MessageButtons buttons =
         message.retryCancel ? MessageButtons::RetryCancel : MessageButtons::Ok;
-    const MessageResult pressed =
-        messages_.AskMessage(message.text, {buttons, MessageIcon::Exclamation}, "");
+    const MessageResult pressed = messages_.AskMessage(WithFileLine(message.text, fileName),
+                                                       {buttons, MessageIcon::Exclamation}, "");
     if ((pressed == MessageResult::Cancel || pressed == MessageResult::No) &&
         (action == ErrorAction::Retry || action == ErrorAction::CheckInput)) {
         action = ErrorAction::Abandon;

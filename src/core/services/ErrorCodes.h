@@ -68,6 +68,8 @@ struct ErrorMessage {
 };
 
 ErrorMessage MessageForCode(ErrorCode code);
+// The table's sentence, then the file on a line of its own when there is one.
+std::string WithFileLine(const std::string& text, std::string_view fileName);
 
 // The error system's own description of a code (also used for codes the table names).
 std::string StandardDescription(ErrorCode code);
@@ -95,7 +97,8 @@ public:
     ErrorReporter(Messages& messages, ProgramEnd& end) : messages_(messages), end_(end) {}
 
     // Shows the message for the code and returns the action; never returns the fatal action.
-    ErrorAction ReportError(ErrorCode code);
+    // A failure with a file names that file on a line of its own under the table's sentence.
+    ErrorAction ReportError(ErrorCode code, std::string_view fileName = {});
 
     Messages& messages() { return messages_; }
 
@@ -108,8 +111,10 @@ private:
 // step again with the state as it is. Returns true once the step succeeds, false when the person
 // gives up. A step returns Err::None on success or its error code.
 // When cancelSilent is set, Err::DialogCancelled ends the routine quietly (dialog callers).
+// fileName: the file the step works on, named in its messages.
 template <typename Step>
-bool RunWithRetry(ErrorReporter& reporter, Step&& step, bool cancelSilent = false) {
+bool RunWithRetry(ErrorReporter& reporter, Step&& step, bool cancelSilent = false,
+                  std::string_view fileName = {}) {
     for (;;) {
         const ErrorCode code = step();
         if (code == Err::None) {
@@ -118,7 +123,7 @@ bool RunWithRetry(ErrorReporter& reporter, Step&& step, bool cancelSilent = fals
         if (cancelSilent && code == Err::DialogCancelled) {
             return false;
         }
-        if (reporter.ReportError(code) != ErrorAction::Retry) {
+        if (reporter.ReportError(code, fileName) != ErrorAction::Retry) {
             return false;
         }
     }

@@ -49,7 +49,8 @@ ui::HelpWindow* HelpService::EnsureWindow() {
     }
     if (!window_->hasTitle()) {
         TitleEngine title;
-        if (!RunWithRetry(reporter_, [&] { return title.Open(helpFile_); })) {
+        if (!RunWithRetry(
+                reporter_, [&] { return title.Open(helpFile_); }, false, helpFile_)) {
             return nullptr;
         }
         window_->SetTitle(std::move(title));
