@@ -142,7 +142,8 @@ with_override() {
 # Top-level windows of the program that a person can see and switch to, titled by the pattern
 # (default: "Tessaline").
 shown_windows() {
-    { xdotool search --onlyvisible --name "${1:-^Tessaline$}" 2>/dev/null || true; } |
+    # The main window's title may name its survey and carry the modified mark.
+    { xdotool search --onlyvisible --name "${1:-^Tessaline( — .+)?[*]?$}" 2>/dev/null || true; } |
         with_override | awk '$2 == "no" {print $1}'
 }
 # Every top-level window of the program that a person can see, whatever its title.

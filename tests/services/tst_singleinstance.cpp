@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
@@ -124,6 +125,8 @@ class TestSingleInstance : public QObject {
     Q_OBJECT
 private slots:
     void laterCopyHandsOver();
+    void laterCopyHandsOverItsFile_data();
+    void laterCopyHandsOverItsFile();
     void namesArePerUserAndProduct();
     void socketIsUserOnly();
     void leftoversOfACrashAreRecovered_data();
@@ -170,6 +173,41 @@ void TestSingleInstance::laterCopyHandsOver() {
     Child next(dir.path(), "crash");
     QVERIFY(next.WaitForEnd());
     QCOMPARE(next.Lines(), QStringList{"first"});
+}
+
+void TestSingleInstance::laterCopyHandsOverItsFile_data() {
+    QTest::addColumn<QString>("given");    // as the later copy was given it
+    QTest::addColumn<QString>("received"); // what the running copy hears, from the scratch folder
+    QTest::addColumn<bool>("carried");     // false: only an activation travels
+    QTest::newRow("plain") << "ANN.ITC"
+                           << "ANN.ITC" << true;
+    QTest::newRow("spaces and accents") << "Year 11/Zo\u00eb Smith.itc"
+                                        << "Year 11/Zo\u00eb Smith.itc" << true;
+    QTest::newRow("dots in the path") << "a/../b/./c.ITC"
+                                      << "b/c.ITC" << true;
+    QTest::newRow("line break in the name") << "two\nlines.ITC"
+                                            << "" << false;
+    QTest::newRow("longer than any path") << QString(5000, u'x') << "" << false;
+}
+
+void TestSingleInstance::laterCopyHandsOverItsFile() {
+    QFETCH(QString, given);
+    QFETCH(QString, received);
+    QFETCH(bool, carried);
+    QTemporaryDir dir;
+    SingleInstance first(Product, dir.path());
+    QSignalSpy asked(&first, &SingleInstance::activationRequested);
+    QVERIFY(first.ActivatePreviousInstance());
+    const QString absolute = dir.filePath(given);
+    QCOMPARE(SingleInstance::Request(absolute).isEmpty(), !carried);
+    if (!carried) {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Cannot hand "));
+    }
+    SingleInstance second(Product, dir.path());
+    QVERIFY(!second.ActivatePreviousInstance(absolute));
+    QTRY_COMPARE(asked.count(), 1);
+    const QString heard = asked.at(0).at(0).toString();
+    QCOMPARE(heard, carried ? QDir(dir.path()).filePath(received) : QString());
 }
 
 void TestSingleInstance::namesArePerUserAndProduct() {
@@ -254,6 +292,12 @@ void TestSingleInstance::strayPeersAreDropped_data() {
     QTest::newRow("no line end, then silence") << QByteArray("activate");
     QTest::newRow("silence") << QByteArray();
     QTest::newRow("flood") << QByteArray(1 << 20, 'a');
+    QTest::newRow("relative file") << QByteArray("open Ann.ITC\n");
+    QTest::newRow("control character in the file") << QByteArray("open /tmp/a\tb.ITC\n");
+    QTest::newRow("not UTF-8") << QByteArray("open /tmp/\xff\xfe.ITC\n");
+    QTest::newRow("empty file") << QByteArray("open \n");
+    QTest::newRow("file past the bound") << QByteArray("open /") + QByteArray(5000, 'a') + "\n";
+    QTest::newRow("file, then silence") << QByteArray("open /tmp/Ann.ITC");
 }
 
 void TestSingleInstance::strayPeersAreDropped() {

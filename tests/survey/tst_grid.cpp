@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollBar>
+#include <QWindow>
 
 using namespace tessaline;
 using fixtures::MainWindowFixture;
@@ -171,10 +172,10 @@ void TestGrid::menusAsTheyStart() {
         }
         return items;
     };
-    QCOMPARE(
-        shown(fixtures::Ctl<QMenu>(w, "Mnu_File")),
-        (QStringList{"&New Survey", "&Open Survey. . .", "&Save Survey", "Save Survey &As. . .",
-                     "-", "&Print Survey", "Prin&t Results", "P&rint Setup. . .", "E&xit"}));
+    QCOMPARE(shown(fixtures::Ctl<QMenu>(w, "Mnu_File")),
+             (QStringList{"&New Survey", "&Open Survey. . .", "&Save Survey",
+                          "Save Survey &As. . .", "Rec&ent Surveys", "-", "&Print Survey",
+                          "Prin&t Results", "P&rint Setup. . .", "E&xit"}));
     QCOMPARE(shown(fixtures::Ctl<QMenu>(w, "Mnu_View")),
              (QStringList{"&Personal Information", "&Summary", "&Results", "-", "&Auto Advance "}));
     QCOMPARE(shown(fixtures::Ctl<QMenu>(w, "Mnu_Help")),
@@ -187,7 +188,8 @@ void TestGrid::menusAsTheyStart() {
     QVERIFY(fixtures::Ctl<QAction>(w, "Mnu_FNew")->isEnabled() &&
             fixtures::Ctl<QAction>(w, "Mnu_FOpen")->isEnabled() &&
             fixtures::Ctl<QAction>(w, "Mnu_VSummary")->isEnabled());
-    QCOMPARE(w.windowTitle(), QString("Tessaline"));
+    // As the desktop shows it: with no survey named and nothing unsaved, the product alone.
+    QCOMPARE(w.windowHandle()->title(), QString("Tessaline"));
     QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(w.windowFlags() & Qt::WindowMinimizeButtonHint);
 }

@@ -5,16 +5,24 @@
 #include "fixtures/Windows.h"
 #include "gui/kit/SSCheck.h"
 #include "gui/kit/SSCommand.h"
+#include "gui/services/SingleInstance.h"
 #include "gui/windows/about/AboutWindow.h"
 #include "gui/windows/main/SurveyCommands.h"
 #include "gui/windows/personal/PersonalInfoWindow.h"
 
 #include <QAction>
+#include <QDir>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QUrl>
+#include <QWindow>
 
 using namespace tessaline;
 using fixtures::Image;
@@ -78,6 +86,13 @@ private slots:
     void personalDetailsCountAsAChange();
     void aboutReturnsToTheGrid();
     void windowStaysMaximised();
+    void waysIn_data();
+    void waysIn();
+    void theTitleNamesTheSurvey();
+    void recentSurveysAcrossTwoRuns();
+    void dialogsStartWhereTheLastSurveyWas();
+    void sessionEndAsksTheQuestion_data();
+    void sessionEndAsksTheQuestion();
 };
 
 void TestSurvey::saveAsWritesTheFormatAndReopens() {
@@ -359,6 +374,256 @@ void TestSurvey::windowStaysMaximised() {
     QVERIFY(f.window->isMinimized());
     f.window->ComeForward();
     QTRY_VERIFY(f.window->isMaximized());
+}
+
+namespace {
+
+// One answer of each kind on the first three statements, and a name in the details.
+std::string BobsSurvey() {
+    std::vector<int> codes(Count, AnswerCode::None);
+    codes[0] = AnswerCode::Dislike;
+    codes[1] = AnswerCode::Unsure;
+    return SurveyBytes(codes, {"Bob", "", "", ""});
+}
+
+// A survey reaches the window from outside the File menu, as a desktop hands it over.
+void HandOver(MainWindowFixture& f, const QString& way, const QString& file) {
+    if (way == u"command line") {
+        f.window->OpenNamedSurvey(file);
+    } else if (way == u"drop") {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(file)});
+        const QPoint at = f.window->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(f.window.get(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(f.window.get(), &drop);
+        QVERIFY(drop.isAccepted());
+    } else {
+        const QString folder = QString::fromStdString(f.Path("runtime"));
+        SingleInstance running(QStringLiteral("Tessaline"), folder);
+        f.window->AcceptSecondCopies(running);
+        QVERIFY(running.ActivatePreviousInstance());
+        SingleInstance later(QStringLiteral("Tessaline"), folder);
+        QVERIFY(!later.ActivatePreviousInstance(file));
+        // The running copy answers at once and opens the survey after.
+        QTest::qWait(50);
+        return;
+    }
+    QTest::qWait(50);
+}
+
+} // namespace
+
+void TestSurvey::waysIn_data() {
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("unsaved");         // answers not saved yet in the window
+    QTest::addColumn<MessageResult>("answer"); // to the save question
+    QTest::addColumn<QString>("file");         // "bob" readable, "missing", "damaged"
+    QTest::addColumn<bool>("opens");           // the window ends up with that file's name
+    QTest::addColumn<QStringList>("messages"); // texts shown, in order; %1 the file
+    const QString question = QString::fromLatin1(SaveQuestion);
+    const QString missing = QStringLiteral("The file cannot be found.\n\n%1");
+    const QString damaged =
+        QStringLiteral("This file is damaged or the wrong format.  Creating a new data file.");
+    using R = MessageResult;
+    for (const QString way : {"command line", "drop", "second copy"}) {
+        const QByteArray w = way.toUtf8();
+        QTest::newRow(w + ", nothing unsaved")
+            << way << false << R::Cancel << "bob" << true << QStringList{};
+        QTest::newRow(w + ", unsaved, No")
+            << way << true << R::No << "bob" << true << QStringList{question};
+        QTest::newRow(w + ", unsaved, Cancel")
+            << way << true << R::Cancel << "bob" << false << QStringList{question};
+        QTest::newRow(w + ", missing file")
+            << way << false << R::Cancel << "missing" << false << QStringList{missing};
+    }
+    QTest::newRow("drop, damaged file")
+        << "drop" << false << R::Ok << "damaged" << true << QStringList{damaged};
+}
+
+void TestSurvey::waysIn() {
+    QFETCH(QString, way);
+    QFETCH(bool, unsaved);
+    QFETCH(MessageResult, answer);
+    QFETCH(QString, file);
+    QFETCH(bool, opens);
+    QFETCH(QStringList, messages);
+    MainWindowFixture f(Statements(Count));
+    if (unsaved) {
+        Click(fixtures::Ctl<tessaline::ui::kit::SSCheck>(*f.window, "Chk_Like", 0));
+    }
+    const std::string path = f.Path("Bob.ITC");
+    if (file == u"bob") {
+        fixtures::WriteFile(QString::fromStdString(path), BobsSurvey());
+    } else if (file == u"damaged") {
+        fixtures::WriteFile(QString::fromStdString(path), SurveyBytes({1, 2}, {"", "", "", ""}));
+    }
+    f.reporting.messages.answers = {answer, answer};
+    HandOver(f, way, QString::fromStdString(path));
+    QTRY_COMPARE(f.reporting.messages.asked.size(), static_cast<std::size_t>(messages.size()));
+    QTest::qWait(100); // nothing more comes
+    QStringList shown;
+    for (const auto& asked : f.reporting.messages.asked) {
+        shown << QString::fromStdString(asked.text);
+    }
+    for (QString& m : messages) {
+        m = m.arg(QString::fromStdString(path));
+    }
+    QCOMPARE(shown, messages);
+    QVERIFY(f.dialogs.shown.empty()); // no way in asks for a file
+    QCOMPARE(f.survey.FileName(), opens ? path : std::string());
+    const bool bobs = opens && file == u"bob";
+    QCOMPARE(fixtures::Ctl<tessaline::ui::kit::SSCheck>(*f.window, "Chk_Dislike", 0)->isChecked(),
+             bobs);
+    QCOMPARE(fixtures::Ctl<tessaline::ui::kit::SSCheck>(*f.window, "Chk_Unsure", 1)->isChecked(),
+             bobs);
+    // Cancel and a missing file leave the answers as they were.
+    QCOMPARE(fixtures::Ctl<tessaline::ui::kit::SSCheck>(*f.window, "Chk_Like", 0)->isChecked(),
+             unsaved && !opens);
+    QCOMPARE(f.survey.Changed(), unsaved && !opens);
+}
+
+void TestSurvey::theTitleNamesTheSurvey() {
+    MainWindowFixture f(Statements(Count));
+    const auto title = [&f] { return f.window->windowTitle(); };
+    QCOMPARE(title(), QStringLiteral("Tessaline[*]"));
+    QVERIFY(!f.window->isWindowModified());
+    Click(fixtures::Ctl<tessaline::ui::kit::SSCheck>(*f.window, "Chk_Like", 0));
+    QVERIFY(f.window->isWindowModified());
+
+    const std::string path = f.Path("Ann Smith.ITC");
+    f.dialogs.answers = {path};
+    fixtures::Ctl<QAction>(*f.window, "Mnu_FSaveAs")->trigger();
+    QCOMPARE(title(), QStringLiteral("Tessaline \u2014 Ann Smith.ITC[*]"));
+    QVERIFY(!f.window->isWindowModified());
+    Click(fixtures::Ctl<tessaline::ui::kit::SSCheck>(*f.window, "Chk_Dislike", 1));
+    QVERIFY(f.window->isWindowModified());
+    QCOMPARE(f.window->windowHandle()->title(), QStringLiteral("Tessaline \u2014 Ann Smith.ITC*"));
+    fixtures::Ctl<QAction>(*f.window, "Mnu_FSave")->trigger();
+    QVERIFY(!f.window->isWindowModified());
+
+    fixtures::Ctl<QAction>(*f.window, "Mnu_FNew")->trigger();
+    QCOMPARE(title(), QStringLiteral("Tessaline[*]"));
+    QVERIFY(!f.window->isWindowModified());
+
+    fixtures::WriteFile(QString::fromStdString(f.Path("bob.itc")), BobsSurvey());
+    f.dialogs.answers = {f.Path("bob.itc")};
+    fixtures::Ctl<QAction>(*f.window, "Mnu_FOpen")->trigger();
+    QCOMPARE(title(), QStringLiteral("Tessaline \u2014 bob.itc[*]"));
+    QVERIFY(!f.window->isWindowModified());
+}
+
+void TestSurvey::recentSurveysAcrossTwoRuns() {
+    QTemporaryDir settingsDir;
+    const QString settings = settingsDir.filePath("Tessaline.conf");
+    const auto recentItems = [](MainWindowFixture& f) {
+        QStringList texts;
+        for (QAction* a : fixtures::Ctl<QMenu>(*f.window, "Mnu_FRecent")->actions()) {
+            texts << a->text();
+        }
+        return texts;
+    };
+    std::vector<std::string> paths;
+    {
+        MainWindowFixture first(Statements(Count));
+        first.window->UseSettingsFile(settings);
+        QVERIFY(!fixtures::Ctl<QMenu>(*first.window, "Mnu_FRecent")->isEnabled());
+        for (const char* name : {"a.ITC", "b.ITC", "c.ITC", "d.ITC", "e&f.ITC"}) {
+            paths.push_back(settingsDir.filePath(name).toStdString());
+            first.dialogs.answers = {paths.back()};
+            fixtures::Ctl<QAction>(*first.window, "Mnu_FSaveAs")->trigger();
+        }
+        // Opened again, the oldest of the four goes back to the top.
+        first.dialogs.answers = {paths[1]};
+        fixtures::Ctl<QAction>(*first.window, "Mnu_FOpen")->trigger();
+        QCOMPARE(recentItems(first),
+                 (QStringList{"&1 b.ITC", "&2 e&&f.ITC", "&3 d.ITC", "&4 c.ITC"}));
+    }
+    MainWindowFixture second(Statements(Count));
+    second.window->UseSettingsFile(settings);
+    QCOMPARE(recentItems(second), (QStringList{"&1 b.ITC", "&2 e&&f.ITC", "&3 d.ITC", "&4 c.ITC"}));
+    QMenu* menu = fixtures::Ctl<QMenu>(*second.window, "Mnu_FRecent");
+    QVERIFY(menu->isEnabled());
+    QCOMPARE(menu->actions()[2]->toolTip(), QString::fromStdString(paths[3]));
+
+    // A survey gone since is dropped, with a note that says which.
+    QVERIFY(QFile::remove(QString::fromStdString(paths[3])));
+    menu->actions()[2]->trigger();
+    QCOMPARE(second.reporting.messages.asked.size(), std::size_t{1});
+    const auto& note = second.reporting.messages.asked[0];
+    QVERIFY(QString::fromStdString(note.text).endsWith("\n\n" + QString::fromStdString(paths[3])));
+    QCOMPARE(note.style, (MessageStyle{MessageButtons::Ok, MessageIcon::Information}));
+    QCOMPARE(recentItems(second), (QStringList{"&1 b.ITC", "&2 e&&f.ITC", "&3 c.ITC"}));
+    QVERIFY(second.survey.FileName().empty());
+
+    // One still there opens as File > Open opens it, and comes to the top.
+    fixtures::Ctl<QMenu>(*second.window, "Mnu_FRecent")->actions()[2]->trigger();
+    QTRY_COMPARE(second.survey.FileName(), paths[2]);
+    QCOMPARE(recentItems(second), (QStringList{"&1 c.ITC", "&2 b.ITC", "&3 e&&f.ITC"}));
+    QVERIFY(second.dialogs.shown.empty());
+}
+
+void TestSurvey::dialogsStartWhereTheLastSurveyWas() {
+    MainWindowFixture f(Statements(Count));
+    QTemporaryDir elsewhere;
+    const std::string folder = QDir(elsewhere.path()).absolutePath().toStdString();
+    const std::string path = folder + "/Zo\u00eb.ITC";
+    fixtures::WriteFile(QString::fromStdString(path), BobsSurvey());
+    f.dialogs.answers = {path};
+    fixtures::Ctl<QAction>(*f.window, "Mnu_FOpen")->trigger();
+    QCOMPARE(f.survey.FileName(), path);
+
+    // Save As proposes the survey's own name in its own folder.
+    f.dialogs.answers = {""};
+    fixtures::Ctl<QAction>(*f.window, "Mnu_FSaveAs")->trigger();
+    QCOMPARE(f.dialogs.shown.back().request.FileName, std::string("Zo\u00eb.ITC"));
+    QCOMPARE(f.dialogs.shown.back().request.InitialDir.substr(0, folder.size()), folder);
+
+    // A new survey has no name to propose; both dialogs start in the folder used last.
+    fixtures::Ctl<QAction>(*f.window, "Mnu_FNew")->trigger();
+    f.dialogs.answers = {"", ""};
+    fixtures::Ctl<QAction>(*f.window, "Mnu_FSaveAs")->trigger();
+    QVERIFY(f.dialogs.shown.back().request.FileName.empty());
+    QCOMPARE(f.dialogs.shown.back().request.InitialDir, folder);
+    fixtures::Ctl<QAction>(*f.window, "Mnu_FOpen")->trigger();
+    QVERIFY(!f.dialogs.shown.back().save);
+    QCOMPARE(f.dialogs.shown.back().request.InitialDir, folder);
+}
+
+void TestSurvey::sessionEndAsksTheQuestion_data() {
+    QTest::addColumn<bool>("unsaved");
+    QTest::addColumn<bool>("mayAsk");
+    QTest::addColumn<MessageResult>("answer");
+    QTest::addColumn<bool>("mayEnd");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("nothing unsaved") << false << true << MessageResult::Cancel << true << false;
+    QTest::newRow("yes saves") << true << true << MessageResult::Yes << true << true;
+    QTest::newRow("no ends without saving") << true << true << MessageResult::No << true << false;
+    QTest::newRow("cancel keeps the session")
+        << true << true << MessageResult::Cancel << false << false;
+    QTest::newRow("no leave to ask") << true << false << MessageResult::Yes << true << false;
+}
+
+void TestSurvey::sessionEndAsksTheQuestion() {
+    QFETCH(bool, unsaved);
+    QFETCH(bool, mayAsk);
+    QFETCH(MessageResult, answer);
+    QFETCH(bool, mayEnd);
+    QFETCH(bool, saved);
+    MainWindowFixture f(Statements(Count));
+    const std::string path = f.Path("session.ITC");
+    if (unsaved) {
+        Click(fixtures::Ctl<tessaline::ui::kit::SSCheck>(*f.window, "Chk_Like", 0));
+    }
+    f.reporting.messages.answers = {answer};
+    f.dialogs.answers = {path};
+    QCOMPARE(f.window->CommitData(mayAsk), mayEnd);
+    QCOMPARE(f.reporting.messages.asked.size(), std::size_t{unsaved && mayAsk ? 1u : 0u});
+    QCOMPARE(QFileInfo::exists(QString::fromStdString(path)), saved);
+    QCOMPARE(f.ended, 0); // the session, not the program, decides when to end
+    QVERIFY(f.window->isVisible());
 }
 
 QTEST_MAIN(TestSurvey)

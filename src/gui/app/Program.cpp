@@ -11,9 +11,12 @@
 #include "gui/windows/main/MainWindow.h"
 #include "gui/windows/printing/PrintCommands.h"
 
+#include <cstdio>
+#include <cstring>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLocale>
+#include <QSessionManager>
 #include <QWindow>
 
 namespace tessaline {
@@ -33,6 +36,21 @@ void WaitUntilExposed(QWidget& window) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     QCoreApplication::processEvents();
+}
+
+// The survey named on the command line: the first argument that is no option (Qt has taken its
+// own options out by now); everything after "--" is a file.
+QString SurveyArgument(const QStringList& arguments) {
+    bool optionsEnd = false;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if (!optionsEnd && a == u"--") {
+            optionsEnd = true;
+        } else if (optionsEnd || !a.startsWith(u'-')) {
+            return a;
+        }
+    }
+    return {};
 }
 
 } // namespace
@@ -91,21 +109,42 @@ int Main(int argc, char** argv) {
     if (argc > 0) {
         SetProgramPathHint(argv[0]);
     }
+    // Answered before any display is needed, so it works from a plain terminal.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("%.*s %.*s\n", static_cast<int>(ProductName.size()), ProductName.data(),
+                    static_cast<int>(ProgramVersion().size()), ProgramVersion().data());
+        return 0;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(ProductName.data(), ProductName.size()));
+    QApplication::setApplicationVersion(
+        QString::fromUtf8(ProgramVersion().data(), ProgramVersion().size()));
     ui::kit::ApplyProgramStyle(app);
     ui::InstallTranslations(app, QLocale(), QString::fromStdString(AppDirectory()));
     QApplication::setWindowIcon(ui::ProgramIcon());
 
+    const QString survey = SurveyArgument(QApplication::arguments());
     SingleInstance instance(QApplication::applicationName());
-    if (!instance.ActivatePreviousInstance()) {
+    if (!instance.ActivatePreviousInstance(survey)) {
         return 0;
     }
     Program program;
-    QObject::connect(&instance, &SingleInstance::activationRequested, &program.Window(),
-                     [&program] { program.Window().ComeForward(); });
+    program.Window().UseSettingsFile(SurveyHistory::DefaultSettingsFile());
+    program.Window().AcceptSecondCopies(instance);
+    // The desktop session is ending: the same question as closing the window, and a Cancel
+    // there asks the session to go on.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &program.Window(),
+                     [&program](QSessionManager& manager) {
+                         const bool mayEnd =
+                             program.Window().CommitData(manager.allowsInteraction());
+                         manager.release();
+                         if (!mayEnd) {
+                             manager.cancel();
+                         }
+                     });
     switch (program.Start()) {
     case Program::Started::Running:
+        program.Window().OpenNamedSurvey(survey);
         return QApplication::exec();
     case Program::Started::DataFileFailed:
     case Program::Started::WindowFailed:

@@ -22,7 +22,10 @@ namespace {
 
 // The whole conversation: a later copy says one line, the running copy answers one line.
 constexpr QByteArrayView ActivateMessage = "activate\n";
+constexpr QByteArrayView OpenPrefix = "open ";
 constexpr QByteArrayView AnswerMessage = "ok\n";
+// A path as long as the system allows one to be.
+constexpr qsizetype MaxPathBytes = 4096;
 
 // A copy that holds the lock may still be starting up; this is how long a later copy keeps trying
 // to reach it before it gives up and ends.
@@ -60,6 +63,47 @@ bool EnsureUserDirectory(const QString& path) {
     }
     return QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                            QFileDevice::ExeOwner);
+}
+
+// An absolute path of bounded length with no control characters; nothing else is asked of it,
+// since the survey is opened (and any fault reported) the way File > Open opens one.
+bool AcceptablePath(const QByteArray& utf8) {
+    if (utf8.isEmpty() || utf8.size() > MaxPathBytes || !utf8.startsWith('/')) {
+        return false;
+    }
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            return false;
+        }
+    }
+    return QString::fromUtf8(utf8).toUtf8() == utf8; // well-formed UTF-8
+}
+
+// One whole request line: true with the file named (empty for a bare activation); false when
+// the line is not a request.
+bool ParseRequest(const QByteArray& line, QString& fileName) {
+    if (line == ActivateMessage) {
+        fileName.clear();
+        return true;
+    }
+    if (!line.startsWith(OpenPrefix) || !line.endsWith('\n')) {
+        return false;
+    }
+    const QByteArray path = line.mid(OpenPrefix.size(), line.size() - OpenPrefix.size() - 1);
+    if (!AcceptablePath(path)) {
+        return false;
+    }
+    fileName = QString::fromUtf8(path);
+    return true;
+}
+
+// True while the bytes so far can still grow into a request line.
+bool CouldBecomeRequest(const QByteArray& head) {
+    const auto startsLike = [&head](QByteArrayView word) {
+        return head.size() <= word.size() ? word.startsWith(head) : head.startsWith(word);
+    };
+    return startsLike(ActivateMessage.first(ActivateMessage.size() - 1)) || startsLike(OpenPrefix);
 }
 
 // Waits while events keep flowing, so that a running copy in this same thread can still answer.
@@ -100,7 +144,18 @@ SingleInstance::~SingleInstance() {
     }
 }
 
-bool SingleInstance::ActivatePreviousInstance() {
+QByteArray SingleInstance::Request(const QString& fileName) {
+    if (fileName.isEmpty()) {
+        return ActivateMessage.toByteArray();
+    }
+    const QByteArray path = QDir::cleanPath(QFileInfo(fileName).absoluteFilePath()).toUtf8();
+    if (!AcceptablePath(path)) {
+        return {};
+    }
+    return OpenPrefix.toByteArray() + path + '\n';
+}
+
+bool SingleInstance::ActivatePreviousInstance(const QString& fileName) {
     if (lock_ && lock_->isLocked()) {
         return true;
     }
@@ -111,13 +166,19 @@ bool SingleInstance::ActivatePreviousInstance() {
     if (BecomeFirst()) {
         return true;
     }
+    QByteArray request = Request(fileName);
+    if (request.isEmpty()) {
+        // The running copy still comes forward; the name itself cannot be handed over.
+        qWarning("Cannot hand %s over to the running copy", qUtf8Printable(fileName));
+        request = ActivateMessage.toByteArray();
+    }
     if (lock_->error() != QLockFile::LockFailedError) {
         // The lock cannot be made here at all; a copy that listens still counts as the first.
-        return AskRunningCopy(AnswerTimeoutMs) == HandOver::NobodyListening;
+        return AskRunningCopy(AnswerTimeoutMs, request) == HandOver::NobodyListening;
     }
     const QDeadlineTimer patience(HandOverPatienceMs);
     for (;;) {
-        if (AskRunningCopy(AnswerTimeoutMs) != HandOver::NobodyListening) {
+        if (AskRunningCopy(AnswerTimeoutMs, request) != HandOver::NobodyListening) {
             return false;
         }
         // The holder may have ended in the meantime.
@@ -170,7 +231,7 @@ void SingleInstance::Serve(QLocalSocket* peer) {
     connect(peer, &QObject::destroyed, this, [this] { --openPeers_; });
     connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
     // Never buffer more than the one line a peer may send.
-    peer->setReadBufferSize(ActivateMessage.size());
+    peer->setReadBufferSize(MaxRequest);
 
     auto* deadline = new QTimer(peer);
     deadline->setSingleShot(true);
@@ -178,23 +239,31 @@ void SingleInstance::Serve(QLocalSocket* peer) {
     deadline->start(PeerTimeoutMs);
 
     connect(peer, &QLocalSocket::readyRead, this, [this, peer, drop] {
-        const QByteArray head = peer->peek(ActivateMessage.size());
-        if (!ActivateMessage.startsWith(head)) {
+        const QByteArray head = peer->peek(MaxRequest);
+        const qsizetype end = head.indexOf('\n');
+        if (end < 0) {
+            if (!CouldBecomeRequest(head) || head.size() >= MaxRequest) {
+                drop();
+            }
+            return; // the rest of the line is still on its way
+        }
+        const QByteArray line = head.left(end + 1);
+        QString fileName;
+        if (!ParseRequest(line, fileName)) {
             drop();
             return;
         }
-        if (head.size() < ActivateMessage.size()) {
-            return; // the rest of the line is still on its way
-        }
-        peer->skip(ActivateMessage.size());
+        peer->skip(line.size());
         disconnect(peer, &QLocalSocket::readyRead, this, nullptr);
-        emit activationRequested();
+        // Answered first: the running copy may now ask its save question, which waits on the
+        // person, and the later copy should not wait with it.
         peer->write(AnswerMessage.data(), AnswerMessage.size());
         peer->disconnectFromServer();
+        emit activationRequested(fileName);
     });
 }
 
-SingleInstance::HandOver SingleInstance::AskRunningCopy(int patienceMs) {
+SingleInstance::HandOver SingleInstance::AskRunningCopy(int patienceMs, const QByteArray& request) {
     QEventLoop loop;
     std::optional<HandOver> outcome;
     QByteArray reply;
@@ -214,7 +283,7 @@ SingleInstance::HandOver SingleInstance::AskRunningCopy(int patienceMs) {
     };
     connect(&socket, &QLocalSocket::connected, &loop, [&] {
         connected = true;
-        socket.write(ActivateMessage.data(), ActivateMessage.size());
+        socket.write(request);
     });
     connect(&socket, &QLocalSocket::readyRead, &loop, readReply);
     connect(&socket, &QLocalSocket::errorOccurred, &loop, [&](QLocalSocket::LocalSocketError) {

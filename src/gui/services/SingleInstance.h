@@ -23,21 +23,29 @@ public:
     ~SingleInstance() override;
 
     // True when no other copy runs: this one now holds the lock and listens. False when another
-    // copy runs and has been asked to come forward; the caller then ends without a window.
-    bool ActivatePreviousInstance();
+    // copy runs and has been asked to come forward (and to open fileName, when one is given);
+    // the caller then ends without a window.
+    bool ActivatePreviousInstance(const QString& fileName = {});
+
+    // The line a later copy sends: "activate", or "open " and an absolute path. Empty when the
+    // path cannot travel (relative, too long, or holding a control character).
+    static QByteArray Request(const QString& fileName);
+    // The longest line a running copy reads, line end included.
+    static constexpr int MaxRequest = 4102;
 
     QString LockFilePath() const { return lockPath_; }
     QString SocketPath() const { return socketPath_; }
 
 signals:
-    // In the running copy, when a later copy starts.
-    void activationRequested();
+    // In the running copy, when a later copy starts; fileName is the survey it was given, or
+    // empty.
+    void activationRequested(const QString& fileName);
 
 private:
     bool BecomeFirst();
     void Listen();
     enum class HandOver { Answered, Unanswered, NobodyListening };
-    HandOver AskRunningCopy(int patienceMs);
+    HandOver AskRunningCopy(int patienceMs, const QByteArray& request);
     void Serve(QLocalSocket* peer);
 
     QString lockPath_;

@@ -4,6 +4,7 @@
 #include "core/data/DataFile.h"
 #include "core/services/Busy.h"
 #include "core/services/Help.h"
+#include "core/services/Messages.h"
 #include "core/services/Paths.h"
 #include "core/survey/Survey.h"
 #include "gui/kit/Art.h"
@@ -25,17 +26,23 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QTimer>
+#include <QUrl>
 #include <QWindow>
+#include <utility>
 
 namespace tessaline::ui {
 
@@ -60,13 +67,25 @@ QKeySequence StandardKeys(QKeySequence::StandardKey key, const QKeySequence& usu
     return keys.isEmpty() ? usual : keys.constFirst();
 }
 
+// The one local file a drag carries, or empty: several files or a remote one are refused.
+QString DraggedFile(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1) {
+        return {};
+    }
+    const QUrl url = data->urls().front();
+    return url.isLocalFile() ? url.toLocalFile() : QString();
+}
+
+// How often a survey handed over while a dialog is open looks again whether it may open.
+constexpr int WaitForDialogMs = 250;
+
 } // namespace
 
 MainWindow::MainWindow(Survey& survey, WindowServices services, MainWindowHooks hooks)
     : survey_(survey), services_(std::move(services)), hooks_(std::move(hooks)) {
     setObjectName("Interest_Spread_Frm");
-    setWindowTitle(QString::fromUtf8(ProductName.data(), ProductName.size()));
     setWindowIcon(ProgramIcon());
+    setAcceptDrops(true);
     // A fixed frame with a minimise button and no maximise button: the window maximises itself.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -75,11 +94,17 @@ MainWindow::MainWindow(Survey& survey, WindowServices services, MainWindowHooks 
     BuildControls();
     NameControls();
     grid_ = std::make_unique<ChecklistGrid>(c_, survey_, services_.reporter);
-    commands_ = std::make_unique<SurveyCommands>(c_, survey_, services_, *grid_);
+    commands_ = std::make_unique<SurveyCommands>(c_, survey_, services_, *grid_, history_);
     printing_ = std::make_unique<PrintCommands>(survey_, services_, this,
                                                 [this] { grid_->StoreVisibleAnswers(); });
     ConnectCommands();
-    listener_ = survey_.Listen([this] { UpdateMenus(); });
+    listener_ = survey_.Listen([this] {
+        UpdateMenus();
+        UpdateTitle();
+    });
+    history_.changed = [this] { FillRecentMenu(); };
+    FillRecentMenu();
+    UpdateTitle();
 }
 
 MainWindow::~MainWindow() {
@@ -97,6 +122,102 @@ void MainWindow::UpdateMenus() {
     c_.Mnu_FPrintResults->setEnabled(results);
 }
 
+void MainWindow::UpdateTitle() {
+    const std::string& fileName = survey_.FileName();
+    // [*] is where the desktop's modified mark goes while the answers are unsaved.
+    if (fileName.empty()) {
+        setWindowTitle(tr("Tessaline[*]"));
+    } else {
+        setWindowTitle(tr("Tessaline \u2014 %1[*]")
+                           .arg(QFileInfo(QString::fromStdString(fileName)).fileName()));
+    }
+    setWindowModified(survey_.Changed());
+}
+
+void MainWindow::FillRecentMenu() {
+    c_.Mnu_FRecent->clear();
+    const QStringList& recent = history_.Recent();
+    for (int i = 0; i < recent.size(); ++i) {
+        const QString path = recent[i];
+        QAction* a = c_.Mnu_FRecent->addAction(
+            tr("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName().replace(u'&', "&&")));
+        SetControlName(*a, "Mnu_FRecentFile", i);
+        a->setToolTip(path);
+        a->setStatusTip(path);
+        connect(a, &QAction::triggered, this, [this, path] { OpenRecent(path); });
+    }
+    c_.Mnu_FRecent->setEnabled(!recent.isEmpty());
+}
+
+void MainWindow::OpenRecent(const QString& fileName) {
+    if (!QFileInfo::exists(fileName)) {
+        const QString note =
+            tr("This survey is no longer there, so it has been taken off the list of recent "
+               "surveys.") +
+            QStringLiteral("\n\n") + fileName;
+        services_.messages.ShowMessage(
+            note.toStdString(), MessageStyle{MessageButtons::Ok, MessageIcon::Information}, "");
+        history_.Forget(fileName);
+        return;
+    }
+    OpenNamedSurvey(fileName);
+}
+
+void MainWindow::OpenNamedSurvey(const QString& fileName) {
+    if (fileName.isEmpty()) {
+        return;
+    }
+    waitingSurvey_ = fileName;
+    OpenWhenFree();
+}
+
+void MainWindow::OpenWhenFree() {
+    if (waitingSurvey_.isEmpty()) {
+        return;
+    }
+    // The Summary or another dialog holds the survey open; replacing it under them would pull
+    // the answers away from what they show.
+    QWidget* const modal = QApplication::activeModalWidget();
+    if ((modal != nullptr && modal != this) || closing_) {
+        QTimer::singleShot(WaitForDialogMs, this, [this] { OpenWhenFree(); });
+        return;
+    }
+    const QString fileName = std::exchange(waitingSurvey_, QString());
+    commands_->CmdOpenNamedSurvey(QFileInfo(fileName).absoluteFilePath().toStdString());
+}
+
+void MainWindow::AcceptSecondCopies(SingleInstance& instance) {
+    connect(&instance, &SingleInstance::activationRequested, this, [this](const QString& fileName) {
+        ComeForward();
+        if (!fileName.isEmpty()) {
+            // Later, so the later copy's request has been answered before any question.
+            QTimer::singleShot(0, this, [this, fileName] { OpenNamedSurvey(fileName); });
+        }
+    });
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!DraggedFile(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
+    if (!DraggedFile(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    const QString fileName = DraggedFile(event->mimeData());
+    if (fileName.isEmpty()) {
+        return;
+    }
+    event->acceptProposedAction();
+    // Once the drop is over: the file manager that sent it is not kept waiting on a question.
+    QTimer::singleShot(0, this, [this, fileName] { OpenNamedSurvey(fileName); });
+}
+
 void MainWindow::BuildMenus() {
     QMenuBar* bar = menuBar();
     auto item = [](QMenu* menu, const QString& caption, int help) {
@@ -112,6 +233,8 @@ void MainWindow::BuildMenus() {
     c_.Mnu_FOpen = item(c_.Mnu_File, tr("&Open Survey. . ."), 610);
     c_.Mnu_FSave = item(c_.Mnu_File, tr("&Save Survey"), 615);
     c_.Mnu_FSaveAs = item(c_.Mnu_File, tr("Save Survey &As. . ."), 620);
+    c_.Mnu_FRecent = new QMenu(tr("Rec&ent Surveys"), this);
+    c_.Mnu_File->addMenu(c_.Mnu_FRecent);
     c_.Mnu_FLine1 = c_.Mnu_File->addSeparator();
     c_.Mnu_FPrint = item(c_.Mnu_File, tr("&Print Survey"), 625);
     c_.Mnu_FPrintResults = item(c_.Mnu_File, tr("Prin&t Results"), 630);
@@ -125,8 +248,9 @@ void MainWindow::BuildMenus() {
         StandardKeys(QKeySequence::SaveAs, Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     c_.Mnu_FPrint->setShortcut(StandardKeys(QKeySequence::Print, Qt::CTRL | Qt::Key_P));
     c_.Mnu_FExit->setShortcut(StandardKeys(QKeySequence::Quit, Qt::CTRL | Qt::Key_Q));
-    for (QAction* hidden : {c_.Mnu_FOpen, c_.Mnu_FSaveAs, c_.Mnu_FPrint, c_.Mnu_FPrintResults,
-                            c_.Mnu_FPrintSetup, c_.File_marker}) {
+    for (QAction* hidden :
+         {c_.Mnu_FOpen, c_.Mnu_FSaveAs, c_.Mnu_FRecent->menuAction(), c_.Mnu_FPrint,
+          c_.Mnu_FPrintResults, c_.Mnu_FPrintSetup, c_.File_marker}) {
         hidden->setVisible(false);
     }
 
@@ -292,8 +416,9 @@ bool MainWindow::Load() {
     }
     survey_.Load(std::move(loaded));
 
-    for (QAction* shown : {c_.Mnu_FPrint, c_.Mnu_FPrintResults, c_.Mnu_FPrintSetup, c_.Mnu_FLine1,
-                           c_.Mnu_VPersonalInfo, c_.Mnu_FSaveAs, c_.Mnu_FOpen}) {
+    for (QAction* shown :
+         {c_.Mnu_FPrint, c_.Mnu_FPrintResults, c_.Mnu_FPrintSetup, c_.Mnu_FLine1,
+          c_.Mnu_VPersonalInfo, c_.Mnu_FSaveAs, c_.Mnu_FRecent->menuAction(), c_.Mnu_FOpen}) {
         shown->setVisible(true);
     }
     grid_->View().TopIndex = 0;
@@ -365,6 +490,7 @@ void MainWindow::NameControls() {
         {c_.Mnu_FOpen, "Mnu_FOpen"},
         {c_.Mnu_FSave, "Mnu_FSave"},
         {c_.Mnu_FSaveAs, "Mnu_FSaveAs"},
+        {c_.Mnu_FRecent, "Mnu_FRecent"},
         {c_.Mnu_FLine1, "Mnu_FLine1"},
         {c_.Mnu_FPrint, "Mnu_FPrint"},
         {c_.Mnu_FPrintResults, "Mnu_FPrintResults"},
@@ -498,6 +624,13 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     } else {
         QCoreApplication::exit(0);
     }
+}
+
+bool MainWindow::CommitData(bool mayAsk) {
+    if (!survey_.Changed() || !mayAsk) {
+        return true;
+    }
+    return commands_->ConfirmSaveChanges();
 }
 
 void MainWindow::ComeForward() {

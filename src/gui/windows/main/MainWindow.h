@@ -6,6 +6,7 @@
 
 #include "gui/services/WindowServices.h"
 #include "gui/windows/main/MainWindowControls.h"
+#include "gui/windows/main/SurveyHistory.h"
 
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@ namespace tessaline {
 
 class ChecklistGrid;
 class PrintCommands;
+class SingleInstance;
 class Survey;
 class SurveyCommands;
 
@@ -50,6 +52,22 @@ public:
 
     // Another copy of the program was started: come forward, restored and focused.
     void ComeForward();
+    // Opens a survey named from outside the File menu (the command line, a drop, a later copy),
+    // through File > Open's own routine, after the save question. While a dialog is open above
+    // the window, the survey waits until it closes.
+    void OpenNamedSurvey(const QString& fileName);
+    // Later copies of the program come here: each brings the window forward and may name a
+    // survey to open.
+    void AcceptSecondCopies(SingleInstance& instance);
+
+    // The desktop session is about to end: with unsaved answers and leave to ask, the save
+    // question. False when the session should not end (Cancel, or the save failed).
+    bool CommitData(bool mayAsk);
+
+    // Where Recent Surveys and the dialogs' folder are kept between runs; without one they last
+    // for this run only.
+    void UseSettingsFile(const QString& settingsFile) { history_.UseSettingsFile(settingsFile); }
+    SurveyHistory& History() { return history_; }
 
     ChecklistGrid& Grid() { return *grid_; }
     SurveyCommands& Commands() { return *commands_; }
@@ -64,6 +82,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void BuildMenus();
@@ -75,6 +96,11 @@ private:
     void LayOutGrid(QSize client);
     // Save, Results and Print Results, from the survey.
     void UpdateMenus();
+    // "Tessaline — <file>" with the modified mark, from the survey.
+    void UpdateTitle();
+    void FillRecentMenu();
+    void OpenRecent(const QString& fileName);
+    void OpenWhenFree();
     void KeepMaximised();
     void ShowSummary();
     void ShowResults();
@@ -85,6 +111,8 @@ private:
     WindowServices services_;
     MainWindowHooks hooks_;
     MainWindowControls c_;
+    SurveyHistory history_;
+    QString waitingSurvey_;
     std::unique_ptr<ChecklistGrid> grid_;
     std::unique_ptr<SurveyCommands> commands_;
     std::unique_ptr<PrintCommands> printing_;

@@ -28,6 +28,7 @@ struct MainWindowControls {
     QAction* Mnu_FOpen = nullptr;
     QAction* Mnu_FSave = nullptr;
     QAction* Mnu_FSaveAs = nullptr;
+    QMenu* Mnu_FRecent = nullptr; // Recent Surveys: the last surveys opened or saved
     QAction* Mnu_FLine1 = nullptr;
     QAction* Mnu_FPrint = nullptr;
     QAction* Mnu_FPrintResults = nullptr;

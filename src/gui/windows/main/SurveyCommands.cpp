@@ -10,6 +10,7 @@
 #include "gui/services/WindowServices.h"
 #include "gui/windows/main/ChecklistGrid.h"
 #include "gui/windows/main/MainWindowControls.h"
+#include "gui/windows/main/SurveyHistory.h"
 
 #include <QAction>
 #include <QScrollBar>
@@ -59,8 +60,9 @@ FileDialogRequest SaveSurveyRequest(const std::string& fileName) {
 }
 
 SurveyCommands::SurveyCommands(ui::MainWindowControls& window, Survey& survey,
-                               WindowServices& services, ChecklistGrid& grid)
-    : w_(window), survey_(survey), services_(services), grid_(grid) {}
+                               WindowServices& services, ChecklistGrid& grid,
+                               SurveyHistory& history)
+    : w_(window), survey_(survey), services_(services), grid_(grid), history_(history) {}
 
 bool SurveyCommands::ConfirmSaveChanges() {
     if (!survey_.Changed()) {
@@ -102,8 +104,14 @@ bool SurveyCommands::OpenSurvey(std::string fileName) {
     if (!AskOpenFileName(fileName)) {
         return false;
     }
+    return OpenSurveyFile(fileName);
+}
+
+bool SurveyCommands::OpenSurveyFile(const std::string& fileName) {
     SurveyContents contents;
-    if (!RunWithRetry(services_.reporter, [&] { return ReadSurveyFile(fileName, contents); })) {
+    if (!RunWithRetry(
+            services_.reporter, [&] { return ReadSurveyFile(fileName, contents); }, false,
+            fileName)) {
         return false;
     }
     // A file cut short cannot be trusted any more than one of another length.
@@ -130,18 +138,22 @@ bool SurveyCommands::OpenSurvey(std::string fileName) {
     view.TopIndex = 0;
     survey_.ForgetResults();
     view.GridBusy = false;
+    history_.Remember(fileName);
     return true;
 }
 
 bool SurveyCommands::SaveSurvey(const std::string& fileName) {
     grid_.StoreVisibleAnswers();
     const std::vector<std::int16_t> codes = survey_.AnswerCodes();
-    if (!RunWithRetry(services_.reporter,
-                      [&] { return WriteSurveyFile(fileName, codes, survey_.PersonalInfo()); })) {
+    if (!RunWithRetry(
+            services_.reporter,
+            [&] { return WriteSurveyFile(fileName, codes, survey_.PersonalInfo()); }, false,
+            fileName)) {
         return false;
     }
     survey_.MarkUnchanged();
     survey_.SetFileName(fileName);
+    history_.Remember(fileName);
     return true;
 }
 
@@ -154,8 +166,10 @@ bool SurveyCommands::AskSaveFileName(std::string& fileName) {
 }
 
 bool SurveyCommands::AskFileName(bool save, std::string& fileName) {
-    const FileDialogRequest request =
-        save ? SaveSurveyRequest(fileName) : OpenSurveyRequest(fileName);
+    FileDialogRequest request = save ? SaveSurveyRequest(fileName) : OpenSurveyRequest(fileName);
+    if (request.InitialDir.empty()) {
+        request.InitialDir = history_.LastFolder();
+    }
     std::string chosen;
     const bool answered = RunWithRetry(
         services_.reporter,
@@ -193,10 +207,19 @@ void SurveyCommands::CmdSaveSurvey() {
 }
 
 void SurveyCommands::CmdSaveSurveyAs() {
-    std::string fileName;
+    // The dialog proposes the survey's own name in its own folder.
+    std::string fileName = survey_.FileName();
     if (AskSaveFileName(fileName)) {
         SaveSurvey(fileName);
     }
+}
+
+void SurveyCommands::CmdOpenNamedSurvey(const std::string& fileName) {
+    if (!ConfirmSaveChanges()) {
+        return;
+    }
+    w_.Vsc_Scroll->setValue(w_.Vsc_Scroll->minimum());
+    OpenSurveyFile(fileName);
 }
 
 } // namespace tessaline

@@ -10,6 +10,7 @@ namespace tessaline {
 class Survey;
 struct WindowServices;
 class ChecklistGrid;
+class SurveyHistory;
 struct FileDialogRequest;
 
 namespace ui {
@@ -25,10 +26,14 @@ FileDialogRequest SaveSurveyRequest(const std::string& fileName);
 class SurveyCommands {
 public:
     SurveyCommands(ui::MainWindowControls& window, Survey& survey, WindowServices& services,
-                   ChecklistGrid& grid);
+                   ChecklistGrid& grid, SurveyHistory& history);
 
     bool NewSurvey();
+    // Asks for the file (the dialog starts from fileName's folder), then reads it.
     bool OpenSurvey(std::string fileName);
+    // Reads the survey in fileName into the grid; the one routine every way of opening a survey
+    // ends in, so each gets the same messages.
+    bool OpenSurveyFile(const std::string& fileName);
     bool SaveSurvey(const std::string& fileName);
     bool AskOpenFileName(std::string& fileName);
     bool AskSaveFileName(std::string& fileName);
@@ -40,6 +45,9 @@ public:
     void CmdOpenSurvey();
     void CmdSaveSurvey();
     void CmdSaveSurveyAs();
+    // A survey named from outside the File menu (the command line, a drop on the window, a
+    // later copy of the program, Recent Surveys): the save question, then that file.
+    void CmdOpenNamedSurvey(const std::string& fileName);
 
 private:
     bool AskFileName(bool save, std::string& fileName);
@@ -48,6 +56,7 @@ private:
     Survey& survey_;
     WindowServices& services_;
     ChecklistGrid& grid_;
+    SurveyHistory& history_;
 };
 
 } // namespace tessaline
