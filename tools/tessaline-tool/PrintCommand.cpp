@@ -19,10 +19,14 @@
 #include <charconv>
 #include <iostream>
 #include <QApplication>
+#include <QFile>
 #include <QPageSize>
 #include <QPrinter>
+#include <QTemporaryDir>
 #include <set>
 #include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tessaline::tool {
 namespace {
@@ -31,11 +35,27 @@ constexpr const char* PrintUsage =
     "tessaline-tool print --data FILE --survey FILE [--pick N,...] --mode survey|results "
     "[--paper a4|letter|a5|legal] [--landscape] [--date TEXT] -o OUT.pdf";
 
+// The runtime folder Qt accepts: a folder of this user's that nobody else may enter.
+bool RuntimeFolderUsable() {
+    const QByteArray folder = qgetenv("XDG_RUNTIME_DIR");
+    struct stat info {};
+    return !folder.isEmpty() && ::stat(folder.constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           info.st_uid == ::getuid() && (info.st_mode & 0777) == 0700;
+}
+
 // A Qt application for the fonts and the printer, on the offscreen platform without a display.
 std::unique_ptr<QApplication> StartQt() {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY") &&
         !qEnvironmentVariableIsSet("WAYLAND_DISPLAY")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    // Run from cron or sudo there is often no runtime folder, and Qt warns about it while it
+    // starts. Printing keeps nothing there, so a private folder for this run will do.
+    if (!RuntimeFolderUsable()) {
+        static QTemporaryDir runtime;
+        if (runtime.isValid()) {
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        }
     }
     static int argc = 1;
     static char name[] = "tessaline-tool";
