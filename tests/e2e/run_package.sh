@@ -175,7 +175,21 @@ windows="$(program_windows)"
 running "$program_pid" || fail "the program ended after start"
 step "main window alone, $seen"
 
-step "6. help opens (F1)"
+step "6. a survey opened from the file manager goes to the running copy"
+# As a file manager runs the desktop entry's Exec line for a double-clicked survey.
+"$root/usr/bin/${exec_line%% *}" "$work/files/Ann.ITC" >"$work/second.log" 2>&1 &
+second_pid=$!
+session_pids+=("$second_pid")
+wait_for 10 "the second copy to hand over and end" ended "$second_pid"
+second_status=0
+wait "$second_pid" || second_status=$?
+[[ "$second_status" -eq 0 ]] || fail "the second copy ended with status $second_status"
+titled() { [[ "$(xdotool getwindowname "$main_window")" == "Tessaline — Ann.ITC" ]]; }
+wait_for 10 "the main window to hold Ann.ITC" titled
+[[ "$(program_windows)" == "$main_window" ]] || fail "opening the survey showed another window"
+step "\"$(xdotool getwindowname "$main_window")\""
+
+step "7. help opens (F1)"
 xdotool windowactivate --sync "$main_window"
 xdotool key --clearmodifiers F1
 help_shown() { [[ "$(program_windows | grep -vcx "$main_window")" -ge 1 ]]; }
@@ -185,7 +199,7 @@ help_title="$(xdotool getwindowname "$help_window")"
 large "$help_window" || fail "the window \"$help_title\" ($seen) is no help window"
 step "help window \"$help_title\" ($seen)"
 
-step "7. close help and leave through File > Exit"
+step "8. close help and leave through File > Exit"
 xdotool windowclose "$help_window"
 help_closed() { ! program_windows | grep -qx "$help_window"; }
 wait_for 5 "the help window to close" help_closed
