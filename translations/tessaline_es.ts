@@ -801,6 +801,26 @@
         <source>Help</source>
         <translation>Ayuda</translation>
     </message>
+    <message>
+        <source>Tessaline[*]</source>
+        <translation>Tessaline[*]</translation>
+    </message>
+    <message>
+        <source>Tessaline — %1[*]</source>
+        <translation>Tessaline — %1[*]</translation>
+    </message>
+    <message>
+        <source>&amp;%1 %2</source>
+        <translation>&amp;%1 %2</translation>
+    </message>
+    <message>
+        <source>This survey is no longer there, so it has been taken off the list of recent surveys.</source>
+        <translation>Esta encuesta ya no está, así que se ha quitado de la lista de encuestas recientes.</translation>
+    </message>
+    <message>
+        <source>Rec&amp;ent Surveys</source>
+        <translation>Encuestas re&amp;cientes</translation>
+    </message>
 </context>
 <context>
     <name>tessaline::ui::PersonalInfoWindow</name>
