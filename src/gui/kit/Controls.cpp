@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QWidget>
@@ -102,6 +103,35 @@ protected:
 };
 
 } // namespace
+
+class EnterPresses final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) {
+            return false;
+        }
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+            (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+            return false;
+        }
+        auto* button = static_cast<QPushButton*>(watched);
+        if (button->isEnabled()) {
+            button->click();
+        }
+        return true;
+    }
+};
+
+void EnterPressesButtons(QWidget& parent) {
+    auto* filter = new EnterPresses(&parent);
+    for (QPushButton* button : parent.findChildren<QPushButton*>()) {
+        button->installEventFilter(filter);
+    }
+}
 
 void IgnoreAccessKeys(QWidget& control) {
     control.installEventFilter(new AccessKeyBlocker(&control));

@@ -52,6 +52,10 @@ void OpenMenuBarOnF10(QWidget& window, QMenuBar& bar);
 // A key that stands for a letter with Alt (an access key); lists ignore these so that they reach
 // the window's menus and buttons instead of choosing an entry.
 bool IsAccessKey(const QKeyEvent& key);
+// Enter or Return on any push button below parent presses it, as Space does, also outside a
+// dialog and for buttons that are not a dialog's default.
+void EnterPressesButtons(QWidget& parent);
+
 // The control (a list) lets access keys pass it by instead of searching its entries for them.
 void IgnoreAccessKeys(QWidget& control);
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/viewer/ViewerWidget.h"
 
+#include "gui/kit/Controls.h"
 #include "gui/kit/TitleView.h"
 
 #include <QEvent>
@@ -54,6 +55,7 @@ ViewerWidget::ViewerWidget(QWidget* parent) : QWidget(parent) {
         bar->addWidget(b);
     }
     bar->addStretch(1);
+    ui::EnterPressesButtons(*buttonBar_);
 
     note_ = ui::MakeTopicNote(this);
     note_->setObjectName("ViewerNote");

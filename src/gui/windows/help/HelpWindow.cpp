@@ -107,6 +107,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     SetHelp(*back_, 873);
     SetHelp(*print_, 874);
     SetHelp(*browser_, 875);
+    EnterPressesButtons(*this);
 }
 
 void HelpWindow::SetTitle(TitleEngine title) {

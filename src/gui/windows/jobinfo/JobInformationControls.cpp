@@ -176,6 +176,7 @@ void JobInformationControls::Build(QDialog& window) {
     for (std::size_t i = 0; i + 1 < order.size(); ++i) {
         QWidget::setTabOrder(order[i], order[i + 1]);
     }
+    EnterPressesButtons(*Pnl_Controls);
     NameControls();
 }
 
