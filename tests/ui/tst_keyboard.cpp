@@ -12,6 +12,7 @@
 #include "fixtures/Windows.h"
 #include "gui/kit/SSCheck.h"
 #include "gui/kit/SSCommand.h"
+#include "gui/kit/SSPanel.h"
 #include "gui/kit/StatementLabel.h"
 #include "gui/services/MessageBoxes.h"
 #include "gui/viewer/ViewerRuntime.h"
@@ -35,6 +36,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -450,6 +452,8 @@ void TestKeyboard::jobInformationKeys_data() {
                                                                     << "search closed";
     QTest::newRow("F10 opens the menu bar") << "F10"
                                             << "File menu";
+    QTest::newRow("Enter on the viewer's Search button") << "Return on Search"
+                                                         << "search open";
 }
 
 void TestKeyboard::jobInformationKeys() {
@@ -471,6 +475,9 @@ void TestKeyboard::jobInformationKeys() {
             QTest::keyClicks(viewer->Txt_Search(), "bread");
         }
         QTest::keyClick(viewer->Txt_Search(), Qt::Key_Escape);
+    } else if (keys == "Return on Search") {
+        viewer->Cmd_Search()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(viewer->Cmd_Search(), Qt::Key_Return);
     } else {
         const QKeyCombination k = QKeySequence(keys)[0];
         QTest::keyClick(w.windowHandle(), k.key(), k.keyboardModifiers());
@@ -523,6 +530,22 @@ void TestKeyboard::cutStatementShowsItsWholeText() {
     QCOMPARE(QAccessible::queryAccessibleInterface(cut)->text(QAccessible::Name), whole);
     fixtures::Box(w, 1, ColumnUnsure)->setFocus(Qt::OtherFocusReason);
     QCOMPARE(fixtures::Box(w, 1, ColumnUnsure)->accessibleName(), "Unsure: " + whole);
+
+    // The same statement as a line of the Summary window.
+    QTest::mouseClick(fixtures::Box(w, 1, ColumnLike), Qt::LeftButton);
+    bool seen = false;
+    When<SummaryWindow>([&](SummaryWindow& summary) {
+        seen = true;
+        auto* line = fixtures::Ctl<ui::kit::SSPanel>(summary, "Pnl_Questions", 0);
+        QCOMPARE(line->caption(), whole);
+        QVERIFY(line->isCaptionCut());
+        tipOver(line);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), whole);
+        QCOMPARE(QAccessible::queryAccessibleInterface(line)->text(QAccessible::Name), whole);
+    });
+    QTest::keyClick(fixtures::Ctl<QWidget>(w, "Cmd_Summary"), Qt::Key_Return);
+    QVERIFY(seen);
 }
 
 void TestKeyboard::everyWindowClaimsEachLetterOnce() {

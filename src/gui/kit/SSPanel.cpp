@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QToolTip>
 
 namespace tessaline::ui::kit {
 
@@ -107,6 +109,26 @@ void SSPanel::setFloodColor(const QColor& color) {
     }
     floodColor_ = color;
     update();
+}
+
+bool SSPanel::isCaptionCut() const {
+    const int bevels =
+        (outer_ != Bevel::None ? bevelWidth_ : 0) + (inner_ != Bevel::None ? bevelWidth_ : 0);
+    const int room = width() - 2 * (std::max(0, bevels) + CaptionMargin);
+    return flood_ < 0 && !caption_.isEmpty() && fontMetrics().horizontalAdvance(caption_) > room;
+}
+
+bool SSPanel::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip && toolTip().isEmpty()) {
+        if (isCaptionCut()) {
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), caption_, this);
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
+    }
+    return QFrame::event(event);
 }
 
 void SSPanel::paintEvent(QPaintEvent* /*event*/) {

@@ -19,6 +19,9 @@ public:
     void setCaption(const QString& caption);
     QString caption() const { return caption_; }
     void setCaptionAlignment(Qt::Alignment alignment);
+    // The caption does not fit inside the bevels and is drawn with an ellipsis; the panel then
+    // shows the whole caption as its tooltip.
+    bool isCaptionCut() const;
 
     void setBevelOuter(Bevel bevel);
     void setBevelInner(Bevel bevel);
@@ -33,6 +36,7 @@ public:
     void setFloodColor(const QColor& color);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
