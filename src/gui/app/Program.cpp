@@ -115,11 +115,13 @@ int Main(int argc, char** argv) {
                     static_cast<int>(ProgramVersion().size()), ProgramVersion().data());
         return 0;
     }
+    // Qt takes -style out of the arguments as it starts, so the choice is read first.
+    const bool styleChosen = ui::kit::StyleRequested(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(ProductName.data(), ProductName.size()));
     QApplication::setApplicationVersion(
         QString::fromUtf8(ProgramVersion().data(), ProgramVersion().size()));
-    ui::kit::ApplyProgramStyle(app);
+    ui::kit::ApplyProgramStyle(app, ui::kit::ReadDesktopLook(styleChosen));
     ui::InstallTranslations(app, QLocale(), QString::fromStdString(AppDirectory()));
     QApplication::setWindowIcon(ui::ProgramIcon());
 

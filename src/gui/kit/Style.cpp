@@ -1,13 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/kit/Style.h"
 
+#include "gui/kit/Twips.h"
+
+#include <algorithm>
+#include <cmath>
 #include <QApplication>
 #include <QColor>
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPalette>
 #include <QRect>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -22,16 +28,85 @@ namespace {
 constexpr auto DialogFamily = "DejaVu Sans";
 constexpr int DialogPointSize = 8;
 
-QFont DialogFont(QFont font) {
+QFont DialogFont(QFont font, double pointSize) {
     if (QFontDatabase::hasFamily(DialogFamily)) {
         font.setFamily(DialogFamily);
     }
     font.setStyleHint(QFont::SansSerif);
-    font.setPointSize(DialogPointSize);
+    font.setPointSizeF(pointSize);
     return font;
 }
 
+// Qt's own font when no desktop theme gives one; it says nothing about the person's eyes.
+bool IsQtFallbackFont(const QFont& font) {
+    return font.family() == QLatin1String("Sans Serif") && font.pointSizeF() == 9;
+}
+
+double PointSizeOf(const QFont& font) {
+    if (font.pointSizeF() > 0) {
+        return font.pointSizeF();
+    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen != nullptr ? screen->logicalDotsPerInchY() : 96;
+    return font.pixelSize() * 72.0 / dpi;
+}
+
+// How much taller the program's font is than the 8-point font at 96 dpi the twips were laid out
+// for; never below 1, so a smaller font leaves the layout as it is.
+double ScaleFor(const QFont& font) {
+    QFont reference = font;
+    reference.setPixelSize(qRound(DialogPointSize * 96.0 / 72.0));
+    const double scale = QFontMetricsF(font).height() / QFontMetricsF(reference).height();
+    return std::max(1.0, scale);
+}
+
+double Luminance(const QColor& c) {
+    const auto channel = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b) {
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor Blend(const QColor& from, const QColor& to, double share) {
+    return QColor::fromRgbF(
+        static_cast<float>(from.redF() + (to.redF() - from.redF()) * share),
+        static_cast<float>(from.greenF() + (to.greenF() - from.greenF()) * share),
+        static_cast<float>(from.blueF() + (to.blueF() - from.blueF()) * share));
+}
+
+bool followingDesktop = false;
+
 } // namespace
+
+bool StyleRequested(int argc, const char* const* argv) {
+    if (!qEnvironmentVariableIsEmpty("QT_STYLE_OVERRIDE")) {
+        return true;
+    }
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg == QLatin1String("-style") || arg == QLatin1String("--style") ||
+            arg.startsWith(QLatin1String("-style=")) || arg.startsWith(QLatin1String("--style="))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+DesktopLook ReadDesktopLook(bool styleChosen) {
+    return {QApplication::font(), QApplication::palette(), styleChosen};
+}
+
+bool FollowsPalette(const QPalette& palette) {
+    const QColor window = palette.color(QPalette::Window);
+    const QColor text = palette.color(QPalette::WindowText);
+    return Luminance(text) > Luminance(window) || Contrast(window, text) >= 19.5;
+}
 
 QPalette GreyPalette() {
     const QColor grey(WindowGrey, WindowGrey, WindowGrey);
@@ -71,12 +146,54 @@ QPalette GreyPalette() {
 }
 
 void ApplyProgramStyle(QApplication& app) {
+    ApplyProgramStyle(app, ReadDesktopLook(false));
+}
+
+void ApplyProgramStyle(QApplication&, const DesktopLook& desktop) {
     // The style first: setting it resets the palette.
-    if (QStyle* const fusion = QStyleFactory::create("Fusion")) {
-        QApplication::setStyle(fusion);
+    if (!desktop.styleChosen) {
+        if (QStyle* const fusion = QStyleFactory::create("Fusion")) {
+            QApplication::setStyle(fusion);
+        }
     }
-    QApplication::setPalette(GreyPalette());
-    QApplication::setFont(DialogFont(app.font()));
+    followingDesktop = FollowsPalette(desktop.palette);
+    QApplication::setPalette(followingDesktop ? desktop.palette : GreyPalette());
+    const double desktopSize = IsQtFallbackFont(desktop.font) ? 0 : PointSizeOf(desktop.font);
+    const QFont font = DialogFont(desktop.font, std::max<double>(DialogPointSize, desktopSize));
+    QApplication::setFont(font);
+    SetTwipsScale(ScaleFor(font));
+}
+
+QColor InkColour(Ink ink) {
+    if (!followingDesktop) {
+        switch (ink) {
+        case Ink::Instructions:
+            return {0, 0, 255};
+        case Ink::Highlight:
+            return {0, 0, 128};
+        case Ink::Band:
+            return {232, 232, 232};
+        case Ink::Rule:
+            return {128, 128, 128};
+        }
+    }
+    const QPalette palette = QApplication::palette();
+    const QColor window = palette.color(QPalette::Window);
+    const QColor text = palette.color(QPalette::WindowText);
+    switch (ink) {
+    case Ink::Instructions: {
+        // The desktop's link colour where it reads well on the window, else its text colour.
+        const QColor link = palette.color(QPalette::Link);
+        return Contrast(link, window) >= 4.5 ? link : text;
+    }
+    case Ink::Highlight:
+        return palette.color(QPalette::Highlight);
+    case Ink::Band:
+        return Blend(window, text, 0.12);
+    case Ink::Rule:
+        return Blend(window, text, 0.4);
+    }
+    return text;
 }
 
 void DrawBevel(QPainter& painter, const QRect& rect, int width, const QColor& topLeft,

@@ -1,17 +1,36 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/kit/Twips.h"
 
+#include <cmath>
 #include <QVariant>
 #include <QWidget>
 
 namespace tessaline::ui {
 
+namespace {
+double scale_ = 1.0;
+} // namespace
+
+void SetTwipsScale(double scale) {
+    scale_ = scale > 1.0 ? scale : 1.0;
+}
+
+double TwipsScale() {
+    return scale_;
+}
+
 int TwipsToPixels(int twips) {
+    if (scale_ != 1.0) {
+        return static_cast<int>(std::lround(twips * scale_ / TwipsPerPixel));
+    }
     const int half = TwipsPerPixel / 2;
     return twips >= 0 ? (twips + half) / TwipsPerPixel : -((-twips + half) / TwipsPerPixel);
 }
 
 int PixelsToTwips(int pixels) {
+    if (scale_ != 1.0) {
+        return static_cast<int>(std::lround(pixels * TwipsPerPixel / scale_));
+    }
     return pixels * TwipsPerPixel;
 }
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Window layouts are worked out in twips (1/1440 inch) and drawn in Qt logical pixels:
-// 15 twips a pixel at 96 logical dpi. Qt scales logical pixels on high-dpi screens.
+// 15 twips a pixel at 96 logical dpi. Qt scales logical pixels on high-dpi screens. A font larger
+// than the 8 points the layouts were made for scales every twip with it (the style sets the
+// scale once at start), so rows, captions and panels grow to fit their text.
 
 #include <QPoint>
 #include <QRect>
@@ -11,7 +13,11 @@ namespace tessaline::ui {
 
 inline constexpr int TwipsPerPixel = 15;
 
-// Rounds to the nearest pixel, halves away from zero.
+// How many times larger than 15 twips a pixel is drawn; 1 at the program's own font.
+void SetTwipsScale(double scale);
+double TwipsScale();
+
+// Rounds to the nearest pixel (or twip), halves away from zero.
 int TwipsToPixels(int twips);
 int PixelsToTwips(int pixels);
 

@@ -8,6 +8,7 @@
 #include "gui/kit/Controls.h"
 #include "gui/kit/SSCommand.h"
 #include "gui/kit/SSPanel.h"
+#include "gui/kit/Style.h"
 #include "gui/kit/Twips.h"
 #include "gui/services/Placement.h"
 
@@ -31,7 +32,7 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top, int w
 
 void MakeBlue(QLabel& label) {
     QPalette p = label.palette();
-    p.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    p.setColor(QPalette::WindowText, kit::InkColour(kit::Ink::Instructions));
     label.setPalette(p);
 }
 

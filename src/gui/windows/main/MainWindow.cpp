@@ -13,6 +13,7 @@
 #include "gui/kit/SSCommand.h"
 #include "gui/kit/SSPanel.h"
 #include "gui/kit/StatementLabel.h"
+#include "gui/kit/Style.h"
 #include "gui/kit/Twips.h"
 #include "gui/services/SingleInstance.h"
 #include "gui/windows/about/AboutWindow.h"
@@ -306,7 +307,7 @@ void MainWindow::BuildControls() {
     c_.Pnl_Highlight = new kit::SSPanel(c_.Pnl_Controls);
     // A navy frame round the current box, plain to see against the grey.
     c_.Pnl_Highlight->setBevelOuter(kit::SSPanel::Bevel::None);
-    SetFill(*c_.Pnl_Highlight, QColor(0, 0, 128));
+    SetFill(*c_.Pnl_Highlight, kit::InkColour(kit::Ink::Highlight));
     SetTwipsGeometry(*c_.Pnl_Highlight, 5610, 50, 255, 255);
     SetHelp(*c_.Pnl_Highlight, 25);
 
@@ -315,8 +316,8 @@ void MainWindow::BuildControls() {
     c_.Pnl_OutLine->setBevelInner(kit::SSPanel::Bevel::None);
     // The row's own label shows the statement; the caption names the current row for screen
     // readers and is drawn in the band's colour.
-    SetFill(*c_.Pnl_OutLine, QColor(232, 232, 232));
-    SetTextColour(*c_.Pnl_OutLine, QColor(232, 232, 232));
+    SetFill(*c_.Pnl_OutLine, kit::InkColour(kit::Ink::Band));
+    SetTextColour(*c_.Pnl_OutLine, kit::InkColour(kit::Ink::Band));
     SetTwipsGeometry(*c_.Pnl_OutLine, 120, 30, 7965, 300);
     SetHelp(*c_.Pnl_OutLine, 200);
 
@@ -330,7 +331,7 @@ void MainWindow::BuildControls() {
     c_.Lbl_Instructions = MakeLabel(c_.Client, tr(InstructionsText), 960, 120, 8415, 600);
     c_.Lbl_Instructions->setWordWrap(true);
     c_.Lbl_Instructions->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    SetTextColour(*c_.Lbl_Instructions, QColor(0, 0, 255));
+    SetTextColour(*c_.Lbl_Instructions, kit::InkColour(kit::Ink::Instructions));
 
     // Row 0; the grid copies it for every further row.
     c_.AddRowControls();

@@ -7,6 +7,7 @@
 #include "gui/kit/SSCommand.h"
 #include "gui/kit/SSPanel.h"
 #include "gui/kit/StatementLabel.h"
+#include "gui/kit/Style.h"
 #include "gui/kit/Twips.h"
 
 #include <QFrame>
@@ -58,7 +59,7 @@ void MainWindowControls::AddRowControls() {
     SetControlName(*line, "Line1", row);
     line->setAutoFillBackground(true);
     QPalette grey = line->palette();
-    grey.setColor(QPalette::Window, QColor(128, 128, 128));
+    grey.setColor(QPalette::Window, kit::InkColour(kit::Ink::Rule));
     line->setPalette(grey);
     like(first ? nullptr : Line1[0], *line, 0, 345, 8160, 15);
     Line1.push_back(line);

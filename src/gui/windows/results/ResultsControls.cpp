@@ -5,6 +5,7 @@
 #include "gui/kit/Controls.h"
 #include "gui/kit/SSCommand.h"
 #include "gui/kit/SSPanel.h"
+#include "gui/kit/Style.h"
 #include "gui/kit/Twips.h"
 #include "gui/services/Placement.h"
 
@@ -34,7 +35,7 @@ void ResultsControls::Build(QDialog& window) {
     SetTwipsGeometry(*Label1, 240, 240, 8655, 495);
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    SetTextColour(*Label1, QColor(0, 0, 255));
+    SetTextColour(*Label1, kit::InkColour(kit::Ink::Instructions));
 
     Lst_Results = new QListWidget(Panel3D1);
     SetTwipsGeometry(*Lst_Results, 240, 720, 8655, 2955);

@@ -6,6 +6,7 @@
 #include "gui/kit/SSCheck.h"
 #include "gui/kit/SSCommand.h"
 #include "gui/kit/SSPanel.h"
+#include "gui/kit/Style.h"
 #include "gui/kit/Twips.h"
 
 #include <QDialog>
@@ -40,7 +41,7 @@ void SummaryControls::Build(QDialog& window) {
 
     Pnl_Highlight = new kit::SSPanel(Pnl_Controls);
     Pnl_Highlight->setBevelOuter(kit::SSPanel::Bevel::None);
-    SetFill(*Pnl_Highlight, QColor(0, 0, 128));
+    SetFill(*Pnl_Highlight, kit::InkColour(kit::Ink::Highlight));
     SetTwipsGeometry(*Pnl_Highlight, 5970, 50, 255, 255);
     SetHelp(*Pnl_Highlight, 300);
 
@@ -55,7 +56,7 @@ void SummaryControls::Build(QDialog& window) {
     SetTwipsGeometry(*Label1, 360, 360, 6675, 510);
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    SetTextColour(*Label1, QColor(0, 0, 255));
+    SetTextColour(*Label1, kit::InkColour(kit::Ink::Instructions));
 
     AddRowControls();
     for (QWidget* w : std::initializer_list<QWidget*>{Pnl_OutLine[0], Pnl_Questions[0], Chk_Like[0],
@@ -90,7 +91,7 @@ void SummaryControls::AddRowControls() {
     auto* outline = new kit::SSPanel(Pnl_Controls);
     SetControlName(*outline, "Pnl_OutLine", row);
     SetHelp(*outline, 300);
-    SetFill(*outline, QColor(232, 232, 232));
+    SetFill(*outline, kit::InkColour(kit::Ink::Band));
     place(first ? nullptr : Pnl_OutLine[0], *outline, 120, 30, 6375, 295);
     Pnl_OutLine.push_back(outline);
 
@@ -113,7 +114,7 @@ void SummaryControls::AddRowControls() {
     auto* line = new QFrame(Pnl_Controls);
     SetControlName(*line, "Line1", row);
     line->setAutoFillBackground(true);
-    SetFill(*line, QColor(128, 128, 128));
+    SetFill(*line, kit::InkColour(kit::Ink::Rule));
     place(first ? nullptr : Line1[0], *line, 0, 345, 6720, 15);
     Line1.push_back(line);
 
