@@ -506,7 +506,7 @@
     <name>ResultsWindow</name>
     <message>
         <source>Based on the activities that you have indicated that you would like to do, here is a list of jobs that would likely be of interest to you. Job titles in capital letters indicate jobs of particularly high interest.</source>
-        <translation>Según las actividades que ha indicado que le gustaría hacer, esta es una lista de empleos que probablemente le interesen. Los puestos escritos en mayúsculas indican empleos de interés especialmente alto.</translation>
+        <translation>Según las actividades que le gustaría hacer, estos son los empleos que probablemente le interesen. Los puestos en mayúsculas indican un interés especialmente alto.</translation>
     </message>
     <message>
         <source>Results</source>

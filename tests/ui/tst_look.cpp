@@ -4,6 +4,7 @@
 // font's metrics rather than by looking at pixels.
 
 #include "fixtures/Windows.h"
+#include "gui/app/Translations.h"
 #include "gui/kit/StatementLabel.h"
 #include "gui/kit/Style.h"
 #include "gui/kit/Twips.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTranslator>
 #include <QtTest>
 
 using namespace tessaline;
@@ -101,7 +103,12 @@ class TestLook : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { desktop_ = ui::kit::ReadDesktopLook(false); }
-    void cleanup() { ui::kit::ApplyProgramStyle(*qApp, desktop_); }
+    void cleanup() {
+        ui::kit::ApplyProgramStyle(*qApp, desktop_);
+        for (QTranslator* t : qApp->findChildren<QTranslator*>(Qt::FindDirectChildrenOnly)) {
+            delete t;
+        }
+    }
     void styleRequested_data();
     void styleRequested();
     void chosenStyleStays();
@@ -220,15 +227,21 @@ void TestLook::everythingFits_data() {
     QTest::addColumn<QFont>("font");
     QTest::addColumn<QPalette>("palette");
     QTest::addColumn<int>("window");
+    QTest::addColumn<bool>("spanish");
     const QFont large("DejaVu Sans", 14);
     const QFont plain("Sans Serif", 9);
     const QList<std::pair<const char*, int>> windows = {
         {"main window", 0}, {"Results", 1}, {"About", 2}, {"Personal Information", 3}};
     for (const auto& [name, w] : windows) {
-        QTest::addRow("%s, 14 points", name) << large << QPalette(QColor(239, 239, 239)) << w;
-        QTest::addRow("%s, dark", name) << plain << DarkPalette() << w;
-        QTest::addRow("%s, high contrast, 14 points", name) << large << HighContrastPalette() << w;
-        QTest::addRow("%s, classic", name) << plain << QPalette(QColor(239, 239, 239)) << w;
+        const QPalette light(QColor(239, 239, 239));
+        QTest::addRow("%s, 14 points", name) << large << light << w << false;
+        QTest::addRow("%s, dark", name) << plain << DarkPalette() << w << false;
+        QTest::addRow("%s, high contrast, 14 points", name)
+            << large << HighContrastPalette() << w << false;
+        QTest::addRow("%s, classic", name) << plain << light << w << false;
+        // Spanish captions are longer than the English the forms were drawn for.
+        QTest::addRow("%s, Spanish", name) << plain << light << w << true;
+        QTest::addRow("%s, Spanish, 14 points", name) << large << light << w << true;
     }
 }
 
@@ -236,6 +249,11 @@ void TestLook::everythingFits() {
     QFETCH(QFont, font);
     QFETCH(QPalette, palette);
     QFETCH(int, window);
+    QFETCH(bool, spanish);
+    if (spanish) {
+        QVERIFY(ui::InstallTranslations(*qApp, QLocale("es"),
+                                        qEnvironmentVariable("TESSALINE_BUILD_DIR")) >= 1);
+    }
     DesktopLook look = desktop_;
     look.font = font;
     look.palette = palette;

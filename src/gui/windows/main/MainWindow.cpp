@@ -24,6 +24,7 @@
 #include "gui/windows/results/ResultsWindow.h"
 #include "gui/windows/summary/SummaryWindow.h"
 
+#include <algorithm>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -327,6 +328,12 @@ void MainWindow::BuildControls() {
     c_.Lbl_Like = MakeLabel(c_.Client, tr("Like"), 6480, 810, 495, 195);
     for (QLabel* title : {c_.Lbl_Like, c_.Lbl_Unsure, c_.Lbl_Dislike}) {
         title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    }
+    // A translated title may be wider than the form's; its column widens with it.
+    for (QLabel* title : {c_.Lbl_Header, c_.Lbl_Like, c_.Lbl_Unsure, c_.Lbl_Dislike}) {
+        const QRect t = TwipsGeometry(*title);
+        const int text = PixelsToTwips(title->fontMetrics().horizontalAdvance(title->text()) + 1);
+        SetTwipsGeometry(*title, t.x(), t.y(), std::max(t.width(), text), t.height());
     }
     c_.Lbl_Instructions = MakeLabel(c_.Client, tr(InstructionsText), 960, 120, 8415, 600);
     c_.Lbl_Instructions->setWordWrap(true);
