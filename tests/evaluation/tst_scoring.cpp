@@ -4,6 +4,7 @@
 // implementation on random surveys.
 
 #include "core/data/DataFile.h"
+#include "core/scoring/Explain.h"
 #include "core/scoring/Scoring.h"
 #include "core/survey/Survey.h"
 #include "evaluation/LinearScoring.h"
@@ -169,6 +170,8 @@ private slots:
     void listingRule_data();
     void listingRule();
     void listShowsTitlesAlphabetically();
+    void explainsEveryListedRow_data();
+    void explainsEveryListedRow();
     void indexFollowsAReloadedDataFile();
     void randomSurveysMatchThePlainSearch_data();
     void randomSurveysMatchThePlainSearch();
@@ -275,6 +278,78 @@ void TestScoring::scoresSummaryAndResults() {
     QCOMPARE(reads,
              static_cast<int>(std::count_if(e.ResultTallies().begin(), e.ResultTallies().end(),
                                             [](const JobTally& t) { return IsListed(t); })));
+}
+
+void TestScoring::explainsEveryListedRow_data() {
+    QTest::addColumn<QString>("checklist");
+    QTest::addColumn<QString>("ticks");
+    QTest::addColumn<QString>("why");
+    // Per listed row: title, score, "!" for high interest, then statement=answer[xTimes].
+    QTest::newRow("worked example") << "A:L:J1,J2;B:U:J2;C:D:J1,J3"
+                                    << "1"
+                                    << "JOB 2 1.5! 1.A=L 2.B=U";
+    QTest::newRow("a dislike lowers a listed job") << "A:L:J1;B:L:J1;C:D:J1;D:L:J1"
+                                                   << "1"
+                                                   << "JOB 1 2! 1.A=L 2.B=L 3.C=D 4.D=L";
+    QTest::newRow("unanswered statements give nothing") << "A:L:J1;B:-:J1;C:U:J1"
+                                                        << "1"
+                                                        << "JOB 1 1.5! 1.A=L 3.C=U";
+    QTest::newRow("one like, not high interest") << "A:L:J1,J2;Y:-:"
+                                                 << "1"
+                                                 << "job 1 1 1.A=L;job 2 1 1.A=L";
+    QTest::newRow("a job linked twice by one statement") << "A:L:J1,J1;B:U:J2"
+                                                         << "1"
+                                                         << "JOB 1 2! 1.A=Lx2";
+    // The job without text makes no row, so the rows after it still find their own jobs.
+    QTest::newRow("rows after a job without text") << "A:L:E1,J2;B:L:J3;C:L:J3"
+                                                   << "1,2"
+                                                   << "job 2 1 1.A=L;JOB 3 2! 2.B=L 3.C=L";
+}
+
+void TestScoring::explainsEveryListedRow() {
+    QFETCH(QString, checklist);
+    QFETCH(QString, ticks);
+    QFETCH(QString, why);
+    fixtures::Reporting r;
+    Survey s;
+    s.Load(Contents(Checklist(checklist)));
+    Results& e = s.EditEvaluation();
+    QVERIFY(e.TallyJobs(r.reporter, s.Activities(), s.Index()));
+    QCOMPARE(e.OfferSummary(r.reporter, s.Activities(), s.Index()), SummaryOutcome::Offered);
+    for (const QString& line : ticks.split(QLatin1Char(','))) {
+        e.SetChecked(line.toInt() - 1, true);
+    }
+    QVERIFY(e.ComputeFavourites(r.reporter, static_cast<std::size_t>(s.ActivityCount())));
+    e.ListPending(JobText);
+
+    QStringList rows;
+    for (int item = 1; item <= static_cast<int>(e.Rows().size()); ++item) {
+        const JobExplanation x = ExplainJob(s.Activities(), e.JobTallies(), e.RowJob(item));
+        QString row = QString::fromStdString(e.Row(item).Title) + QLatin1Char(' ') + Num(x.Score) +
+                      (x.HighInterest ? QStringLiteral("!") : QString());
+        QVERIFY(x.Listed);
+        float sum = 0.0F;
+        for (const JobReason& reason : x.Reasons) {
+            const char* letter = reason.Given == Answer::Like     ? "L"
+                                 : reason.Given == Answer::Unsure ? "U"
+                                                                  : "D";
+            row += QStringLiteral(" %1.%2=%3")
+                       .arg(reason.Statement)
+                       .arg(QString::fromStdString(reason.Text), QLatin1String(letter)) +
+                   (reason.Times > 1 ? QStringLiteral("x%1").arg(reason.Times) : QString());
+            sum += reason.Contribution();
+        }
+        // The reasons add up to the score the listing used.
+        QCOMPARE(sum, x.Score);
+        rows << row;
+    }
+    QCOMPARE(rows.join(QLatin1Char(';')), why);
+
+    // A job nothing reaches, and a row past the end, explain nothing.
+    const JobExplanation none = ExplainJob(s.Activities(), e.JobTallies(), RefOf("J99"));
+    QCOMPARE(none.Score, 0.0F);
+    QVERIFY(none.Reasons.empty() && !none.Listed && !none.HighInterest);
+    QCOMPARE(e.RowJob(static_cast<int>(e.Rows().size()) + 1), 0);
 }
 
 void TestScoring::capacityIsASubscriptError_data() {

@@ -47,6 +47,7 @@ bool Results::ComputeFavourites(ErrorReporter& reporter, std::size_t capacity) {
         ComputeResults(reporter, summaryActivities_, selection_, capacity, resultTallies_);
     if (any) {
         rows_.clear();
+        rowJobs_.clear();
         pending_ = true;
     }
     return any;
@@ -57,15 +58,21 @@ void Results::ListPending(const JobTextReader& readJobText) {
         return;
     }
     pending_ = false;
-    rows_ = ListResults(resultTallies_, readJobText);
+    rows_ = ListResults(resultTallies_, readJobText, &rowJobs_);
 }
 
 void Results::ForgetRows() {
     rows_.clear();
+    rowJobs_.clear();
 }
 
 const JobTextFields& Results::Row(int item) const {
     return rows_.at(static_cast<std::size_t>(item - 1));
+}
+
+std::int32_t Results::RowJob(int item) const {
+    const auto i = static_cast<std::size_t>(item - 1);
+    return item >= 1 && i < rowJobs_.size() ? rowJobs_[i] : 0;
 }
 
 } // namespace tessaline

@@ -6,6 +6,7 @@
 
 #include "core/scoring/Scoring.h"
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -47,6 +48,8 @@ public:
     std::span<const JobTextFields> Rows() const { return rows_; }
     // 1-based, as item numbers count the rows.
     const JobTextFields& Row(int item) const;
+    // The job a row lists, 1-based as Row; 0 for rows given by Listed.
+    std::int32_t RowJob(int item) const;
     bool Any() const { return !rows_.empty(); }
 
 private:
@@ -56,6 +59,7 @@ private:
     int markedCount_ = 0;
     std::vector<JobTally> resultTallies_;
     std::vector<JobTextFields> rows_;
+    std::vector<std::int32_t> rowJobs_; // beside rows_
     bool pending_ = false;
 };
 

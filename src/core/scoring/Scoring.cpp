@@ -682,8 +682,12 @@ bool ComputeResults(ErrorReporter& reporter, std::span<const ActivityRecord> sum
 }
 
 std::vector<JobTextFields> ListResults(std::span<const JobTally> resultTallies,
-                                       const JobTextReader& readJobText) {
+                                       const JobTextReader& readJobText,
+                                       std::vector<std::int32_t>* rowJobs) {
     std::vector<JobTextFields> rows;
+    if (rowJobs != nullptr) {
+        rowJobs->clear();
+    }
     for (const JobTally& tally : resultTallies) {
         if (!IsListed(tally)) {
             continue;
@@ -696,6 +700,9 @@ std::vector<JobTextFields> ListResults(std::span<const JobTally> resultTallies,
             text = UpperCase(text);
         }
         rows.push_back(SplitJobText(text));
+        if (rowJobs != nullptr) {
+            rowJobs->push_back(tally.JobRef);
+        }
     }
     return rows;
 }

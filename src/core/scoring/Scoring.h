@@ -156,8 +156,10 @@ using JobTextReader = std::function<std::string(std::int32_t jobRef)>;
 
 // The result rows in computation order: each listed tally whose job text is not empty, upper-
 // cased when in capitals and then split at its bars. Texts are read only for listed tallies.
+// With rowJobs, the JobRef of each row in the same order.
 std::vector<JobTextFields> ListResults(std::span<const JobTally> resultTallies,
-                                       const JobTextReader& readJobText);
+                                       const JobTextReader& readJobText,
+                                       std::vector<std::int32_t>* rowJobs = nullptr);
 
 // Item numbers (1-based) of the rows in the order a sorted list shows them: by title, letter
 // case ignored, equal titles in computation order.
