@@ -19,6 +19,9 @@ struct Parsed {
     std::set<std::string> flags;
 };
 
+// A command taking any number of positional arguments.
+inline constexpr std::size_t AnyCount = static_cast<std::size_t>(-1);
+
 // Options taking a value and plain flags; anything else starting with "-" is bad usage.
 inline std::optional<Parsed> ParseArgs(const Args& args, const std::set<std::string>& valueOptions,
                                        const std::set<std::string>& flagOptions,
@@ -41,7 +44,7 @@ inline std::optional<Parsed> ParseArgs(const Args& args, const std::set<std::str
             p.positional.push_back(a);
         }
     }
-    if (p.positional.size() != positionalCount) {
+    if (positionalCount != AnyCount && p.positional.size() != positionalCount) {
         Fail(ExitUsage, std::string("usage: ") + usage);
         return std::nullopt;
     }

@@ -22,6 +22,7 @@ int DumpTitle(const Args& args);
 int SearchTitle(const Args& args);
 int CheckContent(const Args& args);
 int Score(const Args& args);
+int Report(const Args& args);
 // Runs the print command's own executable, which links Qt's printing, with the arguments after
 // "print" as they were given; returns only when it cannot be started.
 int RunPrint(const char* toolPath, char** printArgs);

@@ -45,6 +45,14 @@ Commands:
       Score a survey as the program does: each job's score from the answers, the summary
       lines offered as favourites and, for the lines picked (at most five, numbered from 1),
       the job titles listed, in capitals when of particularly high interest.
+  report [--data FILE] [--picks FILE] [--json] [-o OUT] SURVEY|FOLDER...
+      Score many surveys at once, the *.ITC files of each folder by name: one CSV row per
+      survey (or a JSON object with --json) with the file, the name and the other details,
+      the answer counts, whether it is damaged for the data file (the installed one unless
+      --data names one), the jobs of particularly high interest and the other listed jobs
+      with their scores, best first. --picks names a CSV of survey files and the summary
+      lines picked for each ("anna.ITC,\"1,4,5\""); each row then holds the job titles the
+      program lists for them. The exit status is 1 when any survey failed.
   print --data FILE --survey FILE [--pick N,...] --mode survey|results
         [--paper a4|letter|a5|legal] [--landscape] [--date TEXT] -o OUT.pdf
       Print a survey into a PDF file as the program prints it: the survey form (followed by
@@ -97,6 +105,9 @@ int main(int argc, char** argv) {
     }
     if (command == "score") {
         return Score(args);
+    }
+    if (command == "report") {
+        return Report(args);
     }
     if (command == "print") {
         return RunPrint(argv[0], argv + 2);
