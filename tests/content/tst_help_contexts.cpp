@@ -14,6 +14,7 @@
 #include "gui/windows/printing/PrintingWindow.h"
 #include "gui/windows/results/ResultsWindow.h"
 #include "gui/windows/summary/SummaryWindow.h"
+#include "gui/windows/why/WhyWindow.h"
 
 #include <algorithm>
 #include <map>
@@ -63,6 +64,8 @@ void TestHelpContexts::everyWindowsNumbersOpenATopic() {
     Collect(summary, "summary", found);
     ResultsWindow results(main.survey, services, noJobs, nullptr);
     Collect(results, "results", found);
+    WhyWindow why(JobTextFields{}, JobExplanation{}, main.help, nullptr);
+    Collect(why, "why", found);
     ui::AboutWindow about;
     Collect(about, "about", found);
     ui::PersonalInfoWindow personal(main.survey, main.help, main.reporting.messages);
@@ -87,9 +90,9 @@ void TestHelpContexts::everyWindowsNumbersOpenATopic() {
 
     // The numbers the windows are defined with, as a floor: none may have been dropped.
     const std::set<int> expected{
-        20,  25,  30,  50,  200, 240, 270, 300, 320, 340, 360, 400, 420, 440, 500, 510, 520,
-        540, 600, 605, 610, 615, 620, 625, 630, 635, 640, 650, 655, 660, 665, 670, 675, 680,
-        690, 710, 720, 730, 740, 750, 760, 770, 780, 790, 800, 805, 810, 815, 820, 825, 830,
+        20,  25,  30,  50,  200, 240, 270, 300, 320, 340, 360, 400, 420, 440, 460, 470, 480, 500,
+        510, 520, 540, 600, 605, 610, 615, 620, 625, 630, 635, 640, 650, 655, 660, 665, 670, 675,
+        680, 690, 710, 720, 730, 740, 750, 760, 770, 780, 790, 800, 805, 810, 815, 820, 825, 830,
         835, 838, 840, 842, 844, 846, 848, 850, 855, 865, 870, 871, 872, 873, 874, 875, 910};
     QStringList missing;
     for (const int n : expected) {

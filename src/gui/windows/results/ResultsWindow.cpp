@@ -2,18 +2,22 @@
 #include "gui/windows/results/ResultsWindow.h"
 
 #include "core/data/DataFile.h"
+#include "core/scoring/Explain.h"
 #include "core/scoring/Scoring.h"
 #include "core/services/Busy.h"
 #include "core/services/Help.h"
 #include "core/services/Messages.h"
 #include "core/survey/Survey.h"
 #include "gui/kit/SSCommand.h"
+#include "gui/windows/why/WhyWindow.h"
 
 #include <algorithm>
 #include <numeric>
+#include <QAction>
 #include <QCollator>
 #include <QListWidget>
 #include <QLocale>
+#include <QMenu>
 #include <QTimer>
 
 namespace tessaline {
@@ -54,6 +58,55 @@ ResultsWindow::ResultsWindow(Survey& survey, WindowServices& services,
             openJob_(this, item);
         }
     });
+    // Why this job?: from the list's context menu, or its key anywhere in the window.
+    why_ = new QAction(tr("&Why This Job?"), this);
+    why_->setObjectName("Mnu_RWhy");
+    why_->setShortcut(WhyKey());
+    why_->setShortcutContext(Qt::WindowShortcut);
+    addAction(why_);
+    connect(why_, &QAction::triggered, this, &ResultsWindow::ShowWhy);
+    c_.Lst_Results->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(c_.Lst_Results, &QWidget::customContextMenuRequested, this,
+            &ResultsWindow::ShowListMenu);
+}
+
+QKeySequence ResultsWindow::WhyKey() {
+    return QKeySequence(Qt::CTRL | Qt::Key_Y);
+}
+
+int ResultsWindow::HighlightedItem() const {
+    const QListWidgetItem* item = c_.Lst_Results->currentItem();
+    return item != nullptr ? item->data(ui::ResultItemRole).toInt() : 0;
+}
+
+void ResultsWindow::ShowWhy() {
+    const int item = HighlightedItem();
+    const Results& results = survey_.Evaluation();
+    if (item < 1 || results.RowJob(item) == 0) {
+        return;
+    }
+    const JobExplanation why =
+        ExplainJob(survey_.Activities(), results.JobTallies(), results.RowJob(item));
+    WhyWindow::ShowWhy(results.Row(item), why, services_.help, this);
+}
+
+void ResultsWindow::ShowListMenu(const QPoint& at) {
+    // A right click chooses the title under the pointer first, as a left click would.
+    if (QListWidgetItem* under = c_.Lst_Results->itemAt(at)) {
+        c_.Lst_Results->setCurrentItem(under);
+    }
+    const int item = HighlightedItem();
+    QMenu menu(this);
+    menu.setObjectName("Mnu_Results");
+    QAction* info = menu.addAction(tr("Job &Information"));
+    info->setEnabled(item > 0 && openJob_);
+    menu.addAction(why_);
+    why_->setEnabled(item > 0 && survey_.Evaluation().RowJob(item) != 0);
+    const QAction* chosen = menu.exec(c_.Lst_Results->viewport()->mapToGlobal(at));
+    why_->setEnabled(true);
+    if (chosen == info) {
+        openJob_(this, item);
+    }
 }
 
 void ResultsWindow::ShowResults(Survey& survey, WindowServices& services,

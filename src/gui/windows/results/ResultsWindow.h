@@ -8,8 +8,11 @@
 #include "gui/windows/results/ResultsControls.h"
 
 #include <QDialog>
+#include <QKeySequence>
 #include <span>
 #include <vector>
+
+class QAction;
 
 namespace tessaline {
 
@@ -37,6 +40,9 @@ public:
     // The item number of the selected title; 0 for none.
     int SelectedItem() const;
 
+    // The key of "Why this job?", which the Results help topic names.
+    static QKeySequence WhyKey();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -48,11 +54,16 @@ private:
     void AddResult(const QString& title, int itemNumber);
     void AddInListingOrder();
     void FitColumns();
+    // The highlighted title's item number, selected or not; 0 for none.
+    int HighlightedItem() const;
+    void ShowWhy();
+    void ShowListMenu(const QPoint& at);
 
     Survey& survey_;
     WindowServices& services_;
     const JobInformationOpener& openJob_;
     ui::ResultsControls c_;
+    QAction* why_ = nullptr;
     bool shown_ = false;
 };
 
