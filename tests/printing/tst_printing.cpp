@@ -189,6 +189,8 @@ private slots:
     void shapedTextsStayBounded();
     void printSetupAcceptsWithOk();
     void toolPrintsTheShippedData();
+    void toolPrintsAClassIntoOnePdf_data();
+    void toolPrintsAClassIntoOnePdf();
 };
 
 void TestPrinting::initTestCase() {
@@ -785,6 +787,96 @@ void TestPrinting::toolPrintsTheShippedData() {
     std::tie(code, err) = print({"--mode", "survey", "--paper", "b5", "-o", a5});
     QCOMPARE(code, 2);
     QVERIFY(err.contains("b5"));
+}
+
+void TestPrinting::toolPrintsAClassIntoOnePdf_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QStringList>("starts"); // per survey printed: its name and first page
+    // Seventy statements make each form two pages long; a results page is one.
+    QTest::newRow("survey forms") << "survey" << QStringList{"Bob Ray 1", "Ann Lee 3"};
+    QTest::newRow("a class set of results") << "results" << QStringList{"Bob Ray 1", "Ann Lee 2"};
+}
+
+void TestPrinting::toolPrintsAClassIntoOnePdf() {
+    REQUIRE_POPPLER();
+    QFETCH(QString, mode);
+    QFETCH(QStringList, starts);
+    QTemporaryDir dir;
+    std::vector<std::pair<std::string, std::vector<int>>> activities;
+    for (int k = 1; k <= 70; ++k) {
+        activities.push_back({"Statement " + std::to_string(k), {k % 5}});
+    }
+    const auto sample =
+        fixtures::BuildSample(activities,
+                              {"Baker|baker|1", "Nurse|nurse|1", "Carpenter|carpenter|1",
+                               "Pilot|pilot|1", "Tailor|tailor|1"},
+                              {{1, "All", {0, 1, 2, 3, 4}}});
+    const QString data = dir.filePath("Wendlar.DAT");
+    fixtures::WriteFile(data, sample.image.bytes);
+    QVERIFY(QDir(dir.path()).mkdir("class"));
+    // Statement k links job k % 5. The summary offers each job's statements in turn, so line 1
+    // is statement 1 (Nurse) and line 15 statement 2 (Carpenter).
+    const std::vector<std::int16_t> likes(70, AnswerCode::Like);
+    const auto write = [&](const char* name, const char* who) {
+        const std::string path = dir.filePath(QString("class/") + name).toStdString();
+        QCOMPARE(WriteSurveyFile(path, likes, {who, "", "", ""}), Err::None);
+    };
+    write("ann.ITC", "Ann Lee");
+    write("bob.itc", "Bob Ray");
+    fixtures::WriteFile(dir.filePath("class/cut.ITC"), std::string("\x46\x00\x01\x00", 4));
+    fixtures::WriteFile(dir.filePath("picks.csv"), "ann.ITC,1\nbob.itc,15\n");
+
+    // Bob first, as given, then the folder: Ann, Bob not again, and a damaged survey left out.
+    const QString pdf = dir.filePath("class.pdf");
+    QProcess p;
+    p.start(QStringLiteral(TESSALINE_TOOL_PATH),
+            {"print", "--data", data, "--picks", dir.filePath("picks.csv"), "--mode", mode,
+             "--date", "1/2/33", "-o", pdf, dir.filePath("class/bob.itc"), dir.filePath("class")});
+    QVERIFY(p.waitForFinished(60000));
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    // The damaged survey fails the run, but the others are printed.
+    QCOMPARE(p.exitCode(), 1);
+    QVERIFY2(err.contains("cut.ITC: left out"), qPrintable(err));
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+
+    const PdfLayout layout = PdfWords(pdf);
+    const auto onPage = [&](int page, const QString& word) {
+        return std::any_of(layout.words.begin(), layout.words.end(),
+                           [&](const Word& w) { return w.page == page && w.text == word; });
+    };
+    const auto title = [&](int page) {
+        return mode == "survey" ? onPage(page, "Merivane") : onPage(page, "Kestrand");
+    };
+    const int perSurvey = mode == "survey" ? 2 : 1;
+    QCOMPARE(layout.pages, perSurvey * 2);
+    // Each survey begins a page of its own that carries its name; pages between carry none.
+    for (const QString& start : starts) {
+        const QString first = start.section(' ', 0, 0);
+        const int page = start.section(' ', 2).toInt();
+        QVERIFY2(onPage(page, first), qPrintable(start));
+        QVERIFY(title(page));
+        for (int other = 1; other <= layout.pages; ++other) {
+            if (other != page) {
+                QVERIFY2(!onPage(other, first), qPrintable(start));
+            }
+        }
+        const QString range = perSurvey == 1 ? QString("page %1").arg(page)
+                                             : QString("pages %1-%2").arg(page).arg(page + 1);
+        QVERIFY2(out.contains(first == "Bob" ? "bob.itc: " + range : "ann.ITC: " + range),
+                 qPrintable(out));
+    }
+    if (mode == "survey") {
+        // Every form numbers its own pages from 1.
+        QProcess third;
+        third.start(Poppler("pdftotext"), {"-f", "3", "-l", "3", "-layout", pdf, "-"});
+        QVERIFY(third.waitForFinished(30000));
+        QVERIFY(QString::fromUtf8(third.readAllStandardOutput())
+                    .contains(QRegularExpression(R"(1/2/33\s+Page # 1)")));
+    } else {
+        // Each page lists the job its own picks point to.
+        QVERIFY(onPage(1, "CARPENTER") && !onPage(1, "NURSE"));
+        QVERIFY(onPage(2, "NURSE") && !onPage(2, "CARPENTER"));
+    }
 }
 
 QTEST_MAIN(TestPrinting)

@@ -53,12 +53,16 @@ Commands:
       with their scores, best first. --picks names a CSV of survey files and the summary
       lines picked for each ("anna.ITC,\"1,4,5\""); each row then holds the job titles the
       program lists for them. The exit status is 1 when any survey failed.
-  print --data FILE --survey FILE [--pick N,...] --mode survey|results
-        [--paper a4|letter|a5|legal] [--landscape] [--date TEXT] -o OUT.pdf
-      Print a survey into a PDF file as the program prints it: the survey form (followed by
-      the results of the lines picked) or the results alone. The paper is the locale's
-      unless given, upright unless --landscape; the page headings carry today's date unless
-      --date gives their text.
+  print --data FILE (--survey FILE | SURVEY|FOLDER...) [--pick N,... | --picks FILE]
+        --mode survey|results [--paper a4|letter|a5|legal] [--landscape] [--date TEXT]
+        -o OUT.pdf
+      Print surveys into one PDF file as the program prints them: the survey form (followed
+      by the results of the lines picked) or the results alone. Several surveys, or the
+      *.ITC files of a folder, go in the order given, each starting a new page; --picks
+      names the lines of each as for report, and a class set of results pages carries each
+      name. A survey that cannot be printed is left out and the exit status is 1. The paper
+      is the locale's unless given, upright unless --landscape; the page headings carry
+      today's date unless --date gives their text.
   help
       Show this text.
 
