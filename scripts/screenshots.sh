@@ -122,6 +122,13 @@ wait_for 5 "the Results window" window_shown Results
 results="$(window_named Results)"
 shot results "$results"
 
+step "Why this job?"
+xdotool key --clearmodifiers ctrl+y
+wait_for 5 "the Why This Job? window" window_shown "Why This Job\\?"
+shot why-this-job "$(window_named "Why This Job\\?")"
+xdotool key --clearmodifiers Escape
+wait_for 5 "Why This Job? to close" bash -c "! xdotool search --onlyvisible --name '^Why This Job\?\$' >/dev/null"
+
 step "Job information"
 xdotool key Down Return
 job_shown() { [[ -n "$(xdotool search --onlyvisible --name 'Job Information' 2>/dev/null)" ]]; }
