@@ -572,6 +572,17 @@
     </message>
 </context>
 <context>
+    <name>tessaline::ResultsWindow</name>
+    <message>
+        <source>&amp;Why This Job?</source>
+        <translation>¿&amp;Por qué este trabajo?</translation>
+    </message>
+    <message>
+        <source>Job &amp;Information</source>
+        <translation>&amp;Información del trabajo</translation>
+    </message>
+</context>
+<context>
     <name>tessaline::ViewerRuntime</name>
     <message>
         <source>%1 is not a title this viewer can show.  The title shown stays open.</source>
@@ -643,6 +654,73 @@
     <message>
         <source>Search</source>
         <translation>Buscar</translation>
+    </message>
+</context>
+<context>
+    <name>tessaline::WhyWindow</name>
+    <message>
+        <source>Your answers give this job a score of %1. That is more than 1, so the job is of particularly high interest and its title is written in capital letters.</source>
+        <translation>Sus respuestas dan a este trabajo una puntuación de %1. Es más de 1, así que el trabajo es de interés muy alto y su título aparece en mayúsculas.</translation>
+    </message>
+    <message>
+        <source>Your answers give this job a score of %1. That is more than 0.5, so the job is listed; a score of more than 1 would make it of particularly high interest.</source>
+        <translation>Sus respuestas dan a este trabajo una puntuación de %1. Es más de 0,5, así que el trabajo aparece en la lista; con más de 1 sería de interés muy alto.</translation>
+    </message>
+    <message>
+        <source>Your answers give this job a score of %1, which is not enough to list it.</source>
+        <translation>Sus respuestas dan a este trabajo una puntuación de %1, que no basta para incluirlo en la lista.</translation>
+    </message>
+    <message>
+        <source>Like</source>
+        <translation>Me gusta</translation>
+    </message>
+    <message>
+        <source>Unsure</source>
+        <translation>No sé</translation>
+    </message>
+    <message>
+        <source>Dislike</source>
+        <translation>No me gusta</translation>
+    </message>
+    <message>
+        <source>No answer</source>
+        <translation>Sin respuesta</translation>
+    </message>
+    <message>
+        <source>%1, counted %2 times</source>
+        <translation>%1, contada %2 veces</translation>
+    </message>
+    <message>
+        <source>Why This Job?</source>
+        <translation>¿Por qué este trabajo?</translation>
+    </message>
+    <message>
+        <source>None of your answers reaches this job.</source>
+        <translation>Ninguna de sus respuestas lleva a este trabajo.</translation>
+    </message>
+    <message>
+        <source>Each Like adds 1 to the score, each Unsure adds 0.5 and each Dislike takes 1 away. These are your &amp;answers to the statements linked to this job:</source>
+        <translation>Cada «Me gusta» suma 1 a la puntuación, cada «No sé» suma 0,5 y cada «No me gusta» resta 1. Estas son sus &amp;respuestas a las frases unidas a este trabajo:</translation>
+    </message>
+    <message>
+        <source>Statement</source>
+        <translation>Frase</translation>
+    </message>
+    <message>
+        <source>Your answer</source>
+        <translation>Su respuesta</translation>
+    </message>
+    <message>
+        <source>Your answers behind %1</source>
+        <translation>Sus respuestas que llevan a %1</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Cerrar</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>Ay&amp;uda</translation>
     </message>
 </context>
 <context>
