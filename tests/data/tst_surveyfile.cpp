@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/data/SurveyFile.h"
+#include "fixtures/FailingSource.h"
 #include "fixtures/FailingWriter.h"
 #include "fixtures/Fixtures.h"
+#include "fixtures/OtherUser.h"
 
 #include <fcntl.h>
 #include <QDir>
@@ -48,6 +50,9 @@ private slots:
     void failedFirstSaveLeavesNoFile();
     void lockedFileIsRefused();
     void keepsPermissionsAndLinks();
+    void readErrorsAreNotDamage_data();
+    void readErrorsAreNotDamage();
+    void readOnlyFileOpensForReading();
 
 private:
     QString path(const char* name = "survey.ITC") const { return tmp->filePath(name); }
@@ -258,6 +263,61 @@ void TestSurveyFile::keepsPermissionsAndLinks() {
     SurveyContents s;
     QCOMPARE(ReadSurveyFile(path().toStdString(), s), Err::None);
     QCOMPARE(s.Codes, std::vector<std::int16_t>{3});
+}
+
+void TestSurveyFile::readErrorsAreNotDamage_data() {
+    QTest::addColumn<qint64>("failAt"); // the byte at which the disk stops answering
+    QTest::addColumn<int>("failures");  // reads that fail before it answers again
+    QTest::newRow("the first read fails") << qint64(0) << 1;
+    QTest::newRow("a later read fails") << qint64(7) << 1;
+    QTest::newRow("inside the last string") << qint64(40) << 1;
+    QTest::newRow("the disk never recovers") << qint64(3) << -1;
+}
+
+void TestSurveyFile::readErrorsAreNotDamage() {
+    QFETCH(qint64, failAt);
+    QFETCH(int, failures);
+    const std::vector<std::int16_t> codes{1, 2, 3, 4, 1};
+    QCOMPARE(WriteSurveyFile(path().toStdString(), codes, LongDetails), Err::None);
+    QVERIFY(fixtures::ReadFile(path()).size() > 40);
+    const auto reads = fixtures::FailingReads(failAt, failures);
+    // What the caller held stays as it was: a failed read is no survey at all.
+    SurveyContents s;
+    s.AnswerCount = 99;
+    s.PersonalInfo = ShortDetails;
+    QCOMPARE(ReadSurveyFile(path().toStdString(), s, reads), Err::DeviceIo);
+    QCOMPARE(s.AnswerCount, std::int16_t{99});
+    QVERIFY(s.Codes.empty());
+    QVERIFY(!s.EndedEarly);
+    QCOMPARE(s.PersonalInfo, ShortDetails);
+    // Tried again once the disk answers, the same file reads whole.
+    QCOMPARE(ReadSurveyFile(path().toStdString(), s, reads),
+             failures < 0 ? Err::DeviceIo : Err::None);
+    if (failures > 0) {
+        QVERIFY(!s.EndedEarly);
+        QCOMPARE(s.Codes, codes);
+        QCOMPARE(s.PersonalInfo, LongDetails);
+    }
+}
+
+void TestSurveyFile::readOnlyFileOpensForReading() {
+    const std::vector<std::int16_t> codes{3, 1};
+    QCOMPARE(WriteSurveyFile(path().toStdString(), codes, LongDetails), Err::None);
+    SurveyContents s;
+    QCOMPARE(ReadSurveyFile(path().toStdString(), s), Err::None);
+    QVERIFY(!s.ReadOnly);
+    QCOMPARE(::chmod(path().toLocal8Bit().constData(), 0444), 0);
+    QCOMPARE(::chmod(tmp->path().toLocal8Bit().constData(), 0755), 0);
+    {
+        fixtures::AsOtherUser other;
+        QVERIFY(other.ok());
+        QCOMPARE(ReadSurveyFile(path().toStdString(), s), Err::None);
+        QVERIFY(s.ReadOnly);
+        QCOMPARE(s.Codes, codes);
+        QCOMPARE(s.PersonalInfo, LongDetails);
+        QCOMPARE(WriteSurveyFile(path().toStdString(), codes, ShortDetails), Err::PermissionDenied);
+    }
+    QCOMPARE(leftovers(), QStringList{"survey.ITC"});
 }
 
 QTEST_APPLESS_MAIN(TestSurveyFile)

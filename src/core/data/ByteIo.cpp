@@ -38,7 +38,7 @@ ErrorCode File::Open(const std::string& path, Mode mode) {
     if (path.empty()) {
         return Err::BadFileName;
     }
-    const int flags = (mode == Mode::Read ? O_RDONLY : O_RDWR) | O_CLOEXEC;
+    const int flags = (mode == Mode::ReadWriteLocked ? O_RDWR : O_RDONLY) | O_CLOEXEC;
     int fd = -1;
     do {
         fd = ::open(path.c_str(), flags);
@@ -51,7 +51,8 @@ ErrorCode File::Open(const std::string& path, Mode mode) {
         ::close(fd);
         return Err::PathFileAccess;
     }
-    if (mode == Mode::ReadWriteLocked && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (mode != Mode::Read &&
+        ::flock(fd, (mode == Mode::ReadWriteLocked ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
         const int e = errno;
         ::close(fd);
         return e == EWOULDBLOCK ? Err::PermissionDenied : CodeFromErrno(e);
@@ -59,6 +60,13 @@ ErrorCode File::Open(const std::string& path, Mode mode) {
     fd_ = fd;
     OpenFiles::Add(fd_);
     return Err::None;
+}
+
+bool File::ReadableNotWritable(const std::string& path) {
+    // As the effective user, who opens the file.
+    return ::faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) == 0 &&
+           ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 &&
+           (errno == EACCES || errno == EROFS || errno == EPERM);
 }
 
 void File::Close() {

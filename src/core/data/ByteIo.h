@@ -23,7 +23,11 @@ public:
     enum class Mode {
         Read,            // read only, shared
         ReadWriteLocked, // read and write, locked against every other writer
+        ReadShared,      // read only, refused while another program holds the write lock
     };
+
+    // The file may be read but the system refuses to let it be written.
+    static bool ReadableNotWritable(const std::string& path);
 
     File() = default;
     File(const File&) = delete;

@@ -16,13 +16,17 @@ std::vector<Answer> DecodeAnswers(std::span<const std::int16_t> codes) {
     return answers;
 }
 
-void ParseSurvey(ByteSource& source, SurveyContents& out) {
+ErrorCode ParseSurvey(ByteSource& source, SurveyContents& out) {
     SurveyContents s;
     ByteReader in(source);
     auto stop = [&](ErrorCode e) {
+        if (e != Err::InputPastEnd && e != Err::BadRecordLength) {
+            return e; // the disk failed, not the file
+        }
         s.EndedEarly = true;
         s.NegativeLength = e == Err::BadRecordLength;
         out = std::move(s);
+        return Err::None;
     };
     if (const auto e = in.ReadI16(s.AnswerCount); e != Err::None) {
         return stop(e);
@@ -46,15 +50,28 @@ void ParseSurvey(ByteSource& source, SurveyContents& out) {
         line = AnsiToUtf8(raw);
     }
     out = std::move(s);
+    return Err::None;
 }
 
-ErrorCode ReadSurveyFile(const std::string& path, SurveyContents& out) {
+ErrorCode ReadSurveyFile(const std::string& path, SurveyContents& out,
+                         const SurveySourceMaker& source) {
     File file;
+    bool readOnly = false;
     if (const auto e = file.Open(path, File::Mode::ReadWriteLocked); e != Err::None) {
+        // Refused writing but not reading: opened to be viewed and printed, saved elsewhere.
+        if (e != Err::PermissionDenied || !File::ReadableNotWritable(path) ||
+            file.Open(path, File::Mode::ReadShared) != Err::None) {
+            return e;
+        }
+        readOnly = true;
+    }
+    std::unique_ptr<ByteSource> from = source ? source(file) : std::make_unique<FileSource>(file);
+    SurveyContents contents;
+    if (const auto e = ParseSurvey(*from, contents); e != Err::None) {
         return e;
     }
-    FileSource source(file);
-    ParseSurvey(source, out);
+    contents.ReadOnly = readOnly;
+    out = std::move(contents);
     return Err::None;
 }
 

@@ -11,6 +11,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -26,14 +28,23 @@ struct SurveyContents {
     PersonalDetails PersonalInfo;
     bool EndedEarly = false; // the file ended before every answer and string was read
     bool NegativeLength = false;
+    bool ReadOnly = false; // the file could be opened for reading alone
 };
 
 // A code outside 1..4 takes the answer decoded for the previous entry (none for the first).
 std::vector<Answer> DecodeAnswers(std::span<const std::int16_t> codes);
 
 // Reads what there is; a file that ends early or holds a negative length is flagged, not an error.
-void ParseSurvey(ByteSource& source, SurveyContents& out);
-ErrorCode ReadSurveyFile(const std::string& path, SurveyContents& out);
+// A failed read is: out is then left as it was, since what was read cannot be told from damage.
+ErrorCode ParseSurvey(ByteSource& source, SurveyContents& out);
+
+// Where the bytes of an open survey file are read from; a test puts a failing source in place.
+using SurveySourceMaker = std::function<std::unique_ptr<ByteSource>(const File& file)>;
+
+// Opens the file read-write and locked, as the format asks; one that may only be read (its
+// permissions, a read-only disk) is opened for reading and flagged ReadOnly.
+ErrorCode ReadSurveyFile(const std::string& path, SurveyContents& out,
+                         const SurveySourceMaker& source = {});
 
 // The byte image the format defines. Fails with Err::TextTooLong when a string does not fit its
 // 16-bit length, or Err::Overflow for more than 32767 answers.

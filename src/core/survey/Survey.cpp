@@ -64,11 +64,12 @@ void Survey::SetPersonalInfo(PersonalDetails info) {
     personalInfo_ = std::move(info);
 }
 
-void Survey::SetFileName(std::string fileName) {
-    if (fileName == fileName_) {
+void Survey::SetFileName(std::string fileName, bool readOnly) {
+    if (fileName == fileName_ && readOnly == fileReadOnly_) {
         return;
     }
     fileName_ = std::move(fileName);
+    fileReadOnly_ = readOnly;
     Notify();
 }
 

@@ -55,7 +55,9 @@ public:
     void SetPersonalInfo(PersonalDetails info);
 
     const std::string& FileName() const { return fileName_; }
-    void SetFileName(std::string fileName);
+    // readOnly: the file could only be opened for reading, so saving needs another name.
+    void SetFileName(std::string fileName, bool readOnly = false);
+    bool FileReadOnly() const { return fileReadOnly_; }
     bool Changed() const { return changed_; }
     void MarkChanged();
     void MarkUnchanged();
@@ -80,6 +82,7 @@ private:
     mutable std::optional<ScoringIndex> index_;
     PersonalDetails personalInfo_;
     std::string fileName_;
+    bool fileReadOnly_ = false;
     bool changed_ = false;
     Results results_;
     std::vector<std::pair<int, Listener>> listeners_;

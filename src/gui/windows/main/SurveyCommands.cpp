@@ -23,6 +23,9 @@ constexpr const char* DamagedFileText = QT_TRANSLATE_NOOP(
     "Messages", "This file is damaged or the wrong format.  Creating a new data file.");
 constexpr const char* SaveChangesText =
     QT_TRANSLATE_NOOP("Messages", "Current data has changed.  Do you wish to save it?");
+constexpr const char* ReadOnlyText =
+    QT_TRANSLATE_NOOP("Messages", "This survey was opened from a file that cannot be written.  "
+                                  "Choose a new name to save it under.");
 
 FileDialogRequest SurveyRequest(const std::string& fileName, bool save) {
     FileDialogRequest request;
@@ -71,6 +74,9 @@ bool SurveyCommands::ConfirmSaveChanges() {
     const MessageResult answer = services_.messages.AskMessage(
         SaveChangesText, MessageStyle{MessageButtons::YesNoCancel, MessageIcon::Question}, "");
     if (answer == MessageResult::Yes) {
+        if (survey_.FileReadOnly()) {
+            return SaveReadOnlyElsewhere();
+        }
         if (!survey_.FileName().empty()) {
             return SaveSurvey(survey_.FileName());
         }
@@ -107,10 +113,11 @@ bool SurveyCommands::OpenSurvey(std::string fileName) {
     return OpenSurveyFile(fileName);
 }
 
-bool SurveyCommands::OpenSurveyFile(const std::string& fileName) {
+bool SurveyCommands::OpenSurveyFile(const std::string& fileName, const SurveySourceMaker& source) {
+    w_.Vsc_Scroll->setValue(w_.Vsc_Scroll->minimum());
     SurveyContents contents;
     if (!RunWithRetry(
-            services_.reporter, [&] { return ReadSurveyFile(fileName, contents); }, false,
+            services_.reporter, [&] { return ReadSurveyFile(fileName, contents, source); }, false,
             fileName)) {
         return false;
     }
@@ -133,7 +140,7 @@ bool SurveyCommands::OpenSurveyFile(const std::string& fileName) {
         NewSurvey();
     }
     survey_.MarkUnchanged();
-    survey_.SetFileName(fileName);
+    survey_.SetFileName(fileName, contents.ReadOnly);
     view.CurrentRow = 0;
     view.TopIndex = 0;
     survey_.ForgetResults();
@@ -198,8 +205,17 @@ void SurveyCommands::CmdOpenSurvey() {
     }
 }
 
+bool SurveyCommands::SaveReadOnlyElsewhere() {
+    services_.messages.ShowMessage(ReadOnlyText,
+                                   MessageStyle{MessageButtons::Ok, MessageIcon::Information}, "");
+    std::string fileName;
+    return AskSaveFileName(fileName) && SaveSurvey(fileName);
+}
+
 void SurveyCommands::CmdSaveSurvey() {
-    if (!survey_.FileName().empty()) {
+    if (survey_.FileReadOnly()) {
+        SaveReadOnlyElsewhere();
+    } else if (!survey_.FileName().empty()) {
         SaveSurvey(survey_.FileName());
     } else {
         CmdSaveSurveyAs();

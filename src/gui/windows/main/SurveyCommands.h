@@ -2,6 +2,8 @@
 #pragma once
 // New, Open, Save and Save As, and the question asked before unsaved answers would be lost.
 
+#include "core/data/SurveyFile.h"
+
 #include <QtGlobal>
 #include <string>
 
@@ -32,8 +34,10 @@ public:
     // Asks for the file (the dialog starts from fileName's folder), then reads it.
     bool OpenSurvey(std::string fileName);
     // Reads the survey in fileName into the grid; the one routine every way of opening a survey
-    // ends in, so each gets the same messages.
-    bool OpenSurveyFile(const std::string& fileName);
+    // ends in, so each gets the same messages. A read error goes through the error table and
+    // leaves the survey and its name as they were; only a file read whole that does not fit is
+    // damaged. source: where the open file's bytes come from (a test's failing one).
+    bool OpenSurveyFile(const std::string& fileName, const SurveySourceMaker& source = {});
     bool SaveSurvey(const std::string& fileName);
     bool AskOpenFileName(std::string& fileName);
     bool AskSaveFileName(std::string& fileName);
@@ -51,6 +55,8 @@ public:
 
 private:
     bool AskFileName(bool save, std::string& fileName);
+    // Save As for a survey opened from a file that may only be read, after saying so.
+    bool SaveReadOnlyElsewhere();
 
     ui::MainWindowControls& w_;
     Survey& survey_;
