@@ -3,6 +3,7 @@
 #include "core/services/OpenFiles.h"
 #include "fixtures/FailingWriter.h"
 #include "fixtures/Fixtures.h"
+#include "fixtures/OtherUser.h"
 
 #include <fcntl.h>
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QtTest>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 using namespace tessaline;
@@ -64,6 +66,14 @@ private slots:
     void writesThroughALink();
     void refusedTargets_data();
     void refusedTargets();
+    void longestNameSavesAndReopens();
+    void danglingLinkStaysALink();
+    void leftoverTemporaries_data();
+    void leftoverTemporaries();
+    void writtenInPlace_data();
+    void writtenInPlace();
+    void failedInPlaceWriteKeepsTheOldBytes_data();
+    void failedInPlaceWriteKeepsTheOldBytes();
 
 private:
     QString path(const char* name = "target.bin") const { return tmp->filePath(name); }
@@ -255,6 +265,155 @@ void TestAtomicFile::refusedTargets() {
     QCOMPARE(int(WriteFileAtomically(where, "bytes", Options(survey))), code);
     QVERIFY(leftovers().isEmpty());
     QVERIFY(QDir(tmp->filePath("folder")).isEmpty());
+}
+
+void TestAtomicFile::longestNameSavesAndReopens() {
+    // 255 bytes, the most a name may hold; the temporary beside it must still fit.
+    const QString name = QString(251, QLatin1Char('n')) + QStringLiteral(".ITC");
+    const std::string where = QFile::encodeName(tmp->filePath(name)).toStdString();
+    for (const char* content : {"first save", "second save, over the first"}) {
+        QCOMPARE(WriteFileAtomically(where, content, Options(true)), Err::None);
+        QCOMPARE(fixtures::ReadFile(tmp->filePath(name)), std::string(content));
+    }
+    QCOMPARE(leftovers(), QStringList{name});
+}
+
+void TestAtomicFile::danglingLinkStaysALink() {
+    // A link to a link to a file that does not exist yet.
+    const QString link = path("link.bin");
+    QVERIFY(QFile::link(QStringLiteral("middle.bin"), link));
+    QVERIFY(QFile::link(QStringLiteral("target.bin"), path("middle.bin")));
+    QCOMPARE(WriteFileAtomically(QFile::encodeName(link).toStdString(), "made"), Err::None);
+    QVERIFY(QFileInfo(link).isSymLink());
+    QVERIFY(QFileInfo(path("middle.bin")).isSymLink());
+    QCOMPARE(fixtures::ReadFile(path()), std::string("made"));
+    // A loop of links names no file at all.
+    QVERIFY(QFile::link(QStringLiteral("loop-b"), path("loop-a")));
+    QVERIFY(QFile::link(QStringLiteral("loop-a"), path("loop-b")));
+    QCOMPARE(WriteFileAtomically(QFile::encodeName(path("loop-a")).toStdString(), "x"),
+             Err::PathNotFound);
+    QVERIFY(QFileInfo(path("loop-a")).isSymLink());
+}
+
+void TestAtomicFile::leftoverTemporaries_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("old"); // written before this program started
+    QTest::addColumn<bool>("removed");
+    const std::string mine = TemporaryPrefix(target());
+    const std::string other = TemporaryPrefix(QFile::encodeName(path("other.bin")).toStdString());
+    auto q = [](const std::string& s) { return QString::fromStdString(s); };
+    QTest::newRow("this file's, left by a crash") << q(mine + "a1B2c3") << true << true;
+    QTest::newRow("this file's, from this run") << q(mine + "a1B2c3") << false << false;
+    QTest::newRow("another file's") << q(other + "a1B2c3") << true << false;
+    QTest::newRow("not of the pattern") << q(mine + "a1B2c3d") << true << false;
+    QTest::newRow("a copy kept from a write in place")
+        << q(CopyPrefix(target()) + "a1B2c3") << true << false;
+}
+
+void TestAtomicFile::leftoverTemporaries() {
+    QFETCH(QString, name);
+    QFETCH(bool, old);
+    QFETCH(bool, removed);
+    fixtures::WriteFile(path(), "old");
+    fixtures::WriteFile(tmp->filePath(name), "half a save");
+    if (old) {
+        const timeval lastYear[2] = {{::time(nullptr) - 366 * 86400, 0},
+                                     {::time(nullptr) - 366 * 86400, 0}};
+        QCOMPARE(::utimes(QFile::encodeName(tmp->filePath(name)).constData(), lastYear), 0);
+    }
+    QCOMPARE(WriteFileAtomically(target(), "new", Options(true)), Err::None);
+    QCOMPARE(QFileInfo::exists(tmp->filePath(name)), !removed);
+    QCOMPARE(fixtures::ReadFile(path()), std::string("new"));
+}
+
+void TestAtomicFile::writtenInPlace_data() {
+    QTest::addColumn<bool>("otherOwner"); // otherwise a second name for the file
+    QTest::addColumn<bool>("survey");
+    for (const bool survey : {false, true}) {
+        const char* kind = survey ? "survey save" : "plain save";
+        QTest::addRow("%s: a file with two names", kind) << false << survey;
+        QTest::addRow("%s: a file of another user", kind) << true << survey;
+    }
+}
+
+void TestAtomicFile::writtenInPlace() {
+    QFETCH(bool, otherOwner);
+    QFETCH(bool, survey);
+    fixtures::WriteFile(path(), "the old content, longer");
+    QCOMPARE(::chmod(QFile::encodeName(path()).constData(), 0664), 0);
+    if (otherOwner) {
+        if (!fixtures::RunningAsRoot()) {
+            QSKIP("only the superuser can give a file to another user");
+        }
+        QCOMPARE(
+            ::chown(QFile::encodeName(path()).constData(), fixtures::NobodyId, fixtures::NobodyId),
+            0);
+    } else {
+        QCOMPARE(::link(QFile::encodeName(path()).constData(),
+                        QFile::encodeName(path("second name")).constData()),
+                 0);
+    }
+    struct stat before {};
+    QCOMPARE(::stat(QFile::encodeName(path()).constData(), &before), 0);
+    QCOMPARE(WriteFileAtomically(target(), "new", Options(survey)), Err::None);
+    struct stat after {};
+    QCOMPARE(::stat(QFile::encodeName(path()).constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_uid, before.st_uid);
+    QCOMPARE(after.st_nlink, before.st_nlink);
+    QCOMPARE(ModeOf(path()), mode_t{0664});
+    // A survey keeps the old tail; any other file is the new bytes alone.
+    const std::string expected = survey ? std::string("new old content, longer") : "new";
+    QCOMPARE(fixtures::ReadFile(path()), expected);
+    if (!otherOwner) {
+        QCOMPARE(fixtures::ReadFile(path("second name")), expected);
+    }
+    QCOMPARE(leftovers().size(), otherOwner ? 1 : 2);
+}
+
+void TestAtomicFile::failedInPlaceWriteKeepsTheOldBytes_data() {
+    QTest::addColumn<bool>("diskRecovers");
+    QTest::newRow("the old bytes are put back") << true;
+    QTest::newRow("nor can they be put back: the copy stays") << false;
+}
+
+void TestAtomicFile::failedInPlaceWriteKeepsTheOldBytes() {
+    QFETCH(bool, diskRecovers);
+    const std::string old = "every answer of the old survey";
+    fixtures::WriteFile(path(), old);
+    QCOMPARE(::link(QFile::encodeName(path()).constData(),
+                    QFile::encodeName(path("second name")).constData()),
+             0);
+    // The copy is written first; the writes into the file itself fail.
+    struct FailingAfterCopy : PosixFileWriter {
+        int writes = 0;
+        bool recovers = true;
+        std::error_code Write(int fd, std::string_view bytes) override {
+            ++writes;
+            if (writes == 2 || (writes > 2 && !recovers)) {
+                (void)PosixFileWriter::Write(fd, bytes.substr(0, bytes.size() / 2));
+                return std::make_error_code(std::errc::no_space_on_device);
+            }
+            return PosixFileWriter::Write(fd, bytes);
+        }
+    } writer;
+    writer.recovers = diskRecovers;
+    QCOMPARE(WriteFileAtomically(target(), "a different and longer survey", Options(true, &writer)),
+             Err::DiskFull);
+    QStringList copies;
+    for (const QString& name : leftovers()) {
+        if (name.startsWith(QString::fromStdString(CopyPrefix(target())))) {
+            copies << name;
+        }
+    }
+    if (diskRecovers) {
+        QCOMPARE(fixtures::ReadFile(path()), old);
+        QVERIFY(copies.isEmpty());
+    } else {
+        QCOMPARE(copies.size(), 1);
+        QCOMPARE(fixtures::ReadFile(tmp->filePath(copies[0])), old);
+    }
+    QCOMPARE(leftovers().size(), 2 + int(copies.size()));
 }
 
 QTEST_APPLESS_MAIN(TestAtomicFile)

@@ -5,7 +5,10 @@
 #include "core/services/OpenFiles.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -14,6 +17,31 @@
 namespace tessaline {
 
 namespace {
+
+// When this program started, as the clock of file times counts: only a temporary written before
+// then can be a leftover, never one that another save of this run is writing.
+const timespec ProgramStart = [] {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return now;
+}();
+
+std::string NameHash(const std::string& target) {
+    // FNV-1a: short and stable; it only tells one file's temporaries from another's.
+    std::uint32_t h = 2166136261U;
+    for (const unsigned char c : std::filesystem::path(target).filename().string()) {
+        h = (h ^ c) * 16777619U;
+    }
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%08x", h);
+    return hex;
+}
+
+std::string Beside(const std::string& target, const std::string& name) {
+    return (std::filesystem::path(target).parent_path() / name).string();
+}
+
+constexpr std::size_t UniqueLength = 6; // the XXXXXX of mkostemp
 
 std::error_code LastError() {
     return {errno, std::generic_category()};
@@ -79,10 +107,44 @@ mode_t NewFileMode() {
 
 } // namespace
 
+std::string TemporaryPrefix(const std::string& target) {
+    return ".tsl-" + NameHash(target) + "-";
+}
+
+std::string CopyPrefix(const std::string& target) {
+    return ".tsc-" + NameHash(target) + "-";
+}
+
+void RemoveLeftoverTemporaries(const std::string& target) {
+    const std::string prefix = TemporaryPrefix(target);
+    const std::string folder = std::filesystem::path(target).parent_path().string();
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr) {
+        return;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name(entry->d_name);
+        if (name.size() != prefix.size() + UniqueLength || !name.starts_with(prefix)) {
+            continue;
+        }
+        const std::string path = Beside(target, std::string(name));
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+            continue;
+        }
+        const bool older =
+            st.st_mtim.tv_sec < ProgramStart.tv_sec ||
+            (st.st_mtim.tv_sec == ProgramStart.tv_sec && st.st_mtim.tv_nsec < ProgramStart.tv_nsec);
+        if (older) {
+            ::unlink(path.c_str());
+        }
+    }
+    ::closedir(dir);
+}
+
 std::error_code PosixFileWriter::CreateTemporary(const std::string& target, int& fd,
                                                  std::string& path) {
-    const std::filesystem::path t(target);
-    std::string pattern = (t.parent_path() / ("." + t.filename().string() + ".XXXXXX")).string();
+    std::string pattern = Beside(target, TemporaryPrefix(target) + std::string(UniqueLength, 'X'));
     fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) {
         return LastError();
@@ -102,6 +164,13 @@ std::error_code PosixFileWriter::Write(int fd, std::string_view bytes) {
             return LastError();
         }
         done += static_cast<std::size_t>(n);
+    }
+    return {};
+}
+
+std::error_code PosixFileWriter::Rewind(int fd, std::int64_t size) {
+    if (::lseek(fd, 0, SEEK_SET) != 0 || ::ftruncate(fd, static_cast<off_t>(size)) != 0) {
+        return LastError();
     }
     return {};
 }
@@ -141,6 +210,76 @@ FileWriter& SystemFileWriter() {
     return writer;
 }
 
+namespace {
+
+// Follows a chain of links to the name that holds the file, which may not exist yet.
+std::error_code ResolveLinks(std::filesystem::path& target) {
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        if (!std::filesystem::is_symlink(target, ec)) {
+            return {};
+        }
+        const auto next = std::filesystem::read_symlink(target, ec);
+        if (ec) {
+            return ec;
+        }
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    return std::make_error_code(std::errc::too_many_symbolic_link_levels);
+}
+
+// Written in place, since replacing it would take it from its owner or from its other names.
+bool KeepsItsInode(const struct stat& st) {
+    return S_ISREG(st.st_mode) && (st.st_uid != ::geteuid() || st.st_nlink > 1);
+}
+
+// The old file rewritten through its own descriptor, after a copy of it is safe beside it. If
+// the new bytes fail, the old ones are put back; if even that fails, the copy stays.
+std::error_code WriteInPlace(FileWriter& writer, const std::string& target, int fd,
+                             std::string_view oldBytes, std::string_view content) {
+    Temporary copy(writer);
+    if (const auto e = copy.Create(target)) {
+        return e;
+    }
+    if (const auto e = writer.Write(copy.fd(), oldBytes)) {
+        return e;
+    }
+    if (const auto e = writer.Sync(copy.fd())) {
+        return e;
+    }
+    if (const auto e = copy.CloseFile()) {
+        return e;
+    }
+    // Renamed so that the clean-up of leftover temporaries never takes the only good copy.
+    const std::string kept = copy.path();
+    const std::string copyPath =
+        Beside(target, CopyPrefix(target) + std::filesystem::path(kept).filename().string().substr(
+                                                TemporaryPrefix(target).size()));
+    if (const auto e = writer.Rename(kept, copyPath)) {
+        return e;
+    }
+    copy.Kept();
+    auto put = [&](std::string_view bytes) {
+        if (const auto e = writer.Rewind(fd, 0)) {
+            return e;
+        }
+        if (const auto e = writer.Write(fd, bytes)) {
+            return e;
+        }
+        return writer.Sync(fd);
+    };
+    if (const auto e = put(content)) {
+        if (!put(oldBytes)) {
+            writer.Remove(copyPath);
+        }
+        return e;
+    }
+    writer.Remove(copyPath);
+    return {};
+}
+
+} // namespace
+
 ErrorCode WriteFileAtomically(const std::string& path, std::string_view image,
                               const AtomicWriteOptions& options, std::error_code* cause) {
     std::error_code unused;
@@ -157,62 +296,69 @@ ErrorCode WriteFileAtomically(const std::string& path, std::string_view image,
 
     // Write through a link to the file it names, so the link stays a link.
     std::filesystem::path target(path);
-    std::error_code ec;
-    if (std::filesystem::is_symlink(target, ec)) {
-        const auto resolved = std::filesystem::weakly_canonical(target, ec);
-        if (!ec) {
-            target = resolved;
-        }
+    if (const auto e = ResolveLinks(target)) {
+        why = e;
+        return CodeFromError(e);
     }
 
     // The existing file: its permissions carried over and, when asked, locked and its tail kept.
+    // A file written in place is always locked and read whole, for its copy.
+    struct stat st {};
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    if (!exists && errno != ENOENT) {
+        why = LastError();
+        return CodeForOpenFailure(target.string(), why.value());
+    }
+    if (exists && S_ISDIR(st.st_mode)) {
+        why = std::make_error_code(std::errc::is_a_directory);
+        return Err::PathFileAccess;
+    }
+    const bool inPlace = exists && KeepsItsInode(st);
     File old;
     std::string oldBytes;
     mode_t mode = 0;
     bool hadOld = false;
-    if (options.LockOld || options.KeepOldTail) {
-        const auto how = options.LockOld ? File::Mode::ReadWriteLocked : File::Mode::Read;
+    if (options.LockOld || options.KeepOldTail || inPlace) {
+        const auto how =
+            options.LockOld || inPlace ? File::Mode::ReadWriteLocked : File::Mode::Read;
         if (const auto e = old.Open(target.string(), how); e != Err::None) {
             if (e != Err::FileNotFound) {
                 return e;
             }
         } else {
             hadOld = true;
-            struct stat st {};
             if (::fstat(old.fd(), &st) != 0) {
                 return fail(LastError());
             }
             mode = st.st_mode & 07777;
-            if (options.KeepOldTail) {
+            if (options.KeepOldTail || inPlace) {
                 if (const auto readFailed = old.ReadAll(oldBytes); readFailed != Err::None) {
                     return readFailed;
                 }
             }
         }
-    } else {
-        struct stat st {};
-        if (::stat(target.c_str(), &st) == 0) {
-            if (S_ISDIR(st.st_mode)) {
-                why = std::make_error_code(std::errc::is_a_directory);
-                return Err::PathFileAccess;
-            }
-            hadOld = true;
-            mode = st.st_mode & 07777;
-        } else if (errno != ENOENT) {
-            why = LastError();
-            return CodeForOpenFailure(target.string(), why.value());
-        }
+    } else if (exists) {
+        hadOld = true;
+        mode = st.st_mode & 07777;
     }
     if (!hadOld) {
         mode = NewFileMode();
     }
     std::string withTail;
     std::string_view content = image;
-    if (oldBytes.size() > image.size()) {
+    if (options.KeepOldTail && oldBytes.size() > image.size()) {
         withTail.reserve(oldBytes.size());
         withTail.append(image);
         withTail.append(oldBytes, image.size());
         content = withTail;
+    }
+
+    RemoveLeftoverTemporaries(target.string());
+    if (inPlace && hadOld) {
+        if (const auto e = WriteInPlace(writer, target.string(), old.fd(), oldBytes, content)) {
+            return fail(e);
+        }
+        return Err::None;
     }
 
     Temporary tmp(writer);
