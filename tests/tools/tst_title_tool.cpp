@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sqlite3.h>
 
 namespace {
 
@@ -367,6 +368,20 @@ void TestTitleTool::problemsAreReported_data() {
           {"jobs/front/group-1.md", QByteArray("Food\n")}},
          {"/welder.md:1: the title \"Welding\" differs from the name in jobs.tsv, \"Welder\"",
           "/baker.md:1: expected the topic's title", "/group-1.md:1: expected the topic's title"});
+    // Thousands of levels would stall the viewer that shows the page.
+    help("Markdown nested too deeply",
+         {{"saving.md", "contexts: 610\n\n# Saving\n\n" + QByteArray(3000, '>') + " deep\n"}},
+         {"the Markdown nests lists, quotes and emphasis more than 40 levels"});
+    help("lists nested too deeply",
+         {{"saving.md",
+           [] {
+               QByteArray md = "contexts: 610\n\n# Saving\n\n";
+               for (int level = 0; level < 60; ++level) {
+                   md += QByteArray(level * 2, ' ') + "- item\n";
+               }
+               return md;
+           }()}},
+         {"the Markdown nests lists, quotes and emphasis more than 40 levels"});
     jobs("invalid UTF-8 in a job page",
          {{"jobs/baker.md", JobPage("Baker", "Bakes \xC3\x28 bread.\n")}},
          {"/baker.md:5: is not valid UTF-8 text"});
@@ -441,6 +456,7 @@ void TestTitleTool::damagedTitles_data() {
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("text") << QByteArray("contexts: 240\n\n# Not a title\n");
     QTest::newRow("cut short") << QByteArray("cut");
+    QTest::newRow("topics from a recursive view") << QByteArray("view");
 }
 
 void TestTitleTool::damagedTitles() {
@@ -452,6 +468,22 @@ void TestTitleTool::damagedTitles() {
         auto whole = fixtures::ReadFile(path("out.title"));
         whole.resize(whole.size() / 2);
         bytes = QByteArray::fromStdString(whole);
+    }
+    if (QByteArray(QTest::currentDataTag()) == "topics from a recursive view") {
+        // Reading it would never end, were the engine to query it.
+        writeTree(HelpTree);
+        QCOMPARE(buildHelp().exitCode, 0);
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(path("out.title").toUtf8().constData(), &db), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db,
+                              "ALTER TABLE topic RENAME TO old_topic; CREATE VIEW topic AS "
+                              "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) "
+                              "SELECT n AS number, 'x' AS id, 't' AS title, 0 AS grp, "
+                              "'help' AS kind, 'h' AS html FROM r;",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        sqlite3_close(db);
+        bytes = QByteArray::fromStdString(fixtures::ReadFile(path("out.title")));
     }
     WriteText(file, bytes);
     for (const auto& args :

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/title/MarkupDepth.h"
 #include "core/title/TitleEngine.h"
 #include "fixtures/Fixtures.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sqlite3.h>
@@ -77,6 +79,10 @@ private slots:
     void damagedOrForeignFiles_data();
     void damagedOrForeignFiles();
     void pathsWithOddCharacters();
+    void hostileTitles_data();
+    void hostileTitles();
+    void deepMarkupIsFlattened_data();
+    void deepMarkupIsFlattened();
 
 private:
     std::unique_ptr<QTemporaryDir> tmp;
@@ -326,6 +332,110 @@ void TestTitleEngine::pathsWithOddCharacters() {
                  nullptr, nullptr, nullptr);
     sqlite3_close(db);
     QCOMPARE(t.Open(other), Err::BadTitle);
+}
+
+namespace {
+
+// Elements open at the deepest point of the HTML.
+int Depth(const std::string& html) {
+    int depth = 0;
+    int deepest = 0;
+    for (std::size_t i = html.find('<'); i != std::string::npos; i = html.find('<', i + 1)) {
+        if (html.compare(i, 2, "</") == 0) {
+            --depth;
+        } else if (html.compare(i, 3, "<br") != 0) {
+            deepest = std::max(deepest, ++depth);
+        }
+    }
+    return deepest;
+}
+
+} // namespace
+
+void TestTitleEngine::hostileTitles_data() {
+    QTest::addColumn<QString>("sql"); // run on a good title
+    QTest::addColumn<bool>("opens");
+    const QString recursive = "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) ";
+    QTest::newRow("topics from a recursive view")
+        << "ALTER TABLE topic RENAME TO old; CREATE VIEW topic AS " + recursive +
+               "SELECT n AS number, 'x' AS id, 't' AS title, 0 AS grp, 'job' AS kind, "
+               "'h' AS html FROM r;"
+        << false;
+    QTest::newRow("contexts from a recursive view")
+        << "DROP TABLE context; CREATE VIEW context AS " + recursive +
+               "SELECT n AS number, 1 AS topic FROM r;"
+        << false;
+    QTest::newRow("a trigger") << QString("CREATE TRIGGER t AFTER UPDATE ON title BEGIN "
+                                          "SELECT count(*) FROM topic; END;")
+                               << false;
+    QTest::newRow("a view beside the tables")
+        << "CREATE VIEW spare AS " + recursive + "SELECT n FROM r;" << false;
+    QTest::newRow("topics of another program")
+        << QString("DROP TABLE topic; CREATE TABLE topic(number INTEGER PRIMARY KEY, name TEXT); "
+                   "INSERT INTO topic VALUES(1, 'a');")
+        << false;
+    QTest::newRow("an index that is no full-text index")
+        << QString("DROP TABLE search; CREATE TABLE search(title, body);") << false;
+    QTest::newRow("a foreign virtual table")
+        << QString("CREATE VIRTUAL TABLE extra USING fts5(x);") << false;
+    QTest::newRow("4,000 nested lists")
+        << QString("UPDATE topic SET html = replace(hex(zeroblob(4000)), '00', '<ul><li>') || "
+                   "'deep' || replace(hex(zeroblob(4000)), '00', '</li></ul>') WHERE number = 3;")
+        << true;
+}
+
+void TestTitleEngine::hostileTitles() {
+    QFETCH(QString, sql);
+    QFETCH(bool, opens);
+    const std::string hostile = tmp->filePath("hostile.mvb").toStdString();
+    QVERIFY(QFile::copy(QString::fromStdString(path), QString::fromStdString(hostile)));
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(hostile.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error);
+    const QString why = error != nullptr ? QString::fromUtf8(error) : QString();
+    sqlite3_free(error);
+    sqlite3_close(db);
+    QVERIFY2(rc == SQLITE_OK, qPrintable(why));
+
+    QElapsedTimer clock;
+    clock.start();
+    TitleEngine t;
+    QCOMPARE(t.Open(hostile), opens ? Err::None : Err::BadTitle);
+    if (opens) {
+        const auto topic = t.TopicByNumber(3);
+        QVERIFY(topic);
+        QVERIFY(topic->Html.find("deep") != std::string::npos);
+        QVERIFY(Depth(topic->Html) <= MaxMarkupDepth);
+        (void)t.Search("bake");
+    }
+    // Far below the freeze these files caused, even in a sanitized build.
+    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+}
+
+void TestTitleEngine::deepMarkupIsFlattened_data() {
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<int>("cap");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("within the cap, unchanged") << "<ul><li><b>a</b></li></ul><p>b<br>c</p>" << 3
+                                               << "<ul><li><b>a</b></li></ul><p>b<br>c</p>";
+    QTest::newRow("deeper elements go, their text stays")
+        << "<ul><li><ul><li>x</li></ul>y</li></ul>" << 2 << "<ul><li>xy</li></ul>";
+    QTest::newRow("void and self-closed elements open no level")
+        << "<p><br><img src=\"a.png\"/><br/>t</p>" << 1 << "<p><br><img src=\"a.png\"/><br/>t</p>";
+    QTest::newRow("a quoted '>' does not end a tag")
+        << "<p><a title=\"1 > 0\"><i>x</i></a></p>" << 2 << "<p><a title=\"1 > 0\">x</a></p>";
+    QTest::newRow("comments and lone brackets pass")
+        << "<p><!-- <b> -->1 < 2</p>" << 1 << "<p><!-- <b> -->1 < 2</p>";
+    QTest::newRow("closing tags beyond those opened pass")
+        << "</p></p><p>x</p>" << 1 << "</p></p><p>x</p>";
+}
+
+void TestTitleEngine::deepMarkupIsFlattened() {
+    QFETCH(QString, html);
+    QFETCH(int, cap);
+    QFETCH(QString, expected);
+    QCOMPARE(QString::fromStdString(FlattenDeepHtml(html.toStdString(), cap)), expected);
 }
 
 QTEST_APPLESS_MAIN(TestTitleEngine)

@@ -2,6 +2,7 @@
 #include "TitleCompiler.h"
 
 #include "core/data/AnsiText.h"
+#include "core/title/MarkupDepth.h"
 #include "Text.h"
 
 #include <algorithm>
@@ -188,20 +189,27 @@ public:
         parser.abi_version = 0;
         parser.flags = MarkdownFlags;
         parser.enter_block = [](MD_BLOCKTYPE type, void* detail, void* self) {
-            static_cast<Collector*>(self)->EnterBlock(type, detail);
-            return 0;
+            auto* c = static_cast<Collector*>(self);
+            c->EnterBlock(type, detail);
+            return c->Deeper();
         };
         parser.leave_block = [](MD_BLOCKTYPE type, void*, void* self) {
+            auto* c = static_cast<Collector*>(self);
             if (type == MD_BLOCK_H) {
-                static_cast<Collector*>(self)->headingWaits_ = false;
+                c->headingWaits_ = false;
             }
+            --c->depth_;
             return 0;
         };
         parser.enter_span = [](MD_SPANTYPE type, void* detail, void* self) {
-            static_cast<Collector*>(self)->EnterSpan(type, detail);
+            auto* c = static_cast<Collector*>(self);
+            c->EnterSpan(type, detail);
+            return c->Deeper();
+        };
+        parser.leave_span = [](MD_SPANTYPE, void*, void* self) {
+            --static_cast<Collector*>(self)->depth_;
             return 0;
         };
-        parser.leave_span = [](MD_SPANTYPE, void*, void*) { return 0; };
         parser.text = [](MD_TEXTTYPE, const MD_CHAR* text, MD_SIZE, void* self) {
             static_cast<Collector*>(self)->Text(text);
             return 0;
@@ -211,8 +219,18 @@ public:
 
     std::vector<int> headingLines; // level-2 headings, in order
     std::vector<PageLink> links;
+    // The line where the blocks and spans first nest deeper than MaxMarkupDepth, or 0.
+    int tooDeepAt = 0;
 
 private:
+    // Counts a level; past the cap the parse stops, so no deeper page reaches a title.
+    int Deeper() {
+        if (++depth_ > MaxMarkupDepth) {
+            tooDeepAt = lastLine_ > 0 ? lastLine_ : 1;
+            return 1;
+        }
+        return 0;
+    }
     std::optional<int> LineOf(const char* p) const {
         // Some texts (escaped link targets, replacement characters) live in md4c's own buffers.
         const char* begin = src_.text.data();
@@ -259,6 +277,7 @@ private:
 
     const SourceFile& src_;
     int lastLine_ = 1;
+    int depth_ = 0;
     bool headingWaits_ = false;
     bool linkWaits_ = false;
 };
@@ -334,6 +353,13 @@ std::optional<CompiledPage> CompilePage(const SourceFile& src, int titleLine, Pa
 
     Collector collected(src);
     collected.Run(body);
+    if (collected.tooDeepAt != 0) {
+        problems.push_back({src.File(), collected.tooDeepAt,
+                            "the Markdown nests lists, quotes and emphasis more than " +
+                                std::to_string(MaxMarkupDepth) +
+                                " levels deep; a page that deep would stall the viewer"});
+        return std::nullopt;
+    }
     page.links = std::move(collected.links);
 
     std::string rendered;

@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/title/TitleEngine.h"
 
+#include "core/title/MarkupDepth.h"
+
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <sqlite3.h>
+#include <utility>
 
 namespace tessaline {
 namespace {
@@ -84,6 +89,101 @@ std::string FileUri(const std::string& path) {
         }
     }
     return uri + "?mode=ro&immutable=1";
+}
+
+// A query gives up after this many virtual machine steps (counted in thousands), however the
+// file is made; the shipped titles answer every query in a small part of it.
+constexpr int ProgressPeriod = 1000;
+constexpr int ProgressBound = 20000;
+
+int Progress(void* budget) {
+    auto* left = static_cast<int*>(budget);
+    return --*left < 0 ? 1 : 0;
+}
+
+std::string Lowered(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return out;
+}
+
+// The tables a title must hold, each with the columns the engine reads from it.
+struct TableShape {
+    const char* name;
+    std::vector<const char*> columns;
+};
+
+const std::array<TableShape, 5>& Tables() {
+    static const std::array<TableShape, 5> tables{{
+        {"title", {"key", "value"}},
+        {"topic", {"number", "id", "title", "grp", "kind", "html"}},
+        {"section", {"topic", "ordinal", "anchor", "heading"}},
+        {"context", {"number", "topic"}},
+        {"plain", {"number", "id", "title", "body"}},
+    }};
+    return tables;
+}
+
+bool HasColumns(sqlite3* db, const std::string& table, const std::vector<const char*>& columns) {
+    std::vector<std::string> found;
+    {
+        Statement info(db, ("SELECT name FROM pragma_table_info('" + table + "')").c_str());
+        while (info.Step()) {
+            found.push_back(Lowered(info.View(0)));
+        }
+    }
+    return std::all_of(columns.begin(), columns.end(), [&](const char* c) {
+        return std::find(found.begin(), found.end(), c) != found.end();
+    });
+}
+
+// Nothing in the file may run code of its own when read: no views, no triggers, no virtual
+// table but the full-text index, and every table the engine reads an ordinary table of the
+// expected shape. A hostile file cannot then make a query run without end.
+bool SchemaIsATitle(sqlite3* db) {
+    bool searchFound = false;
+    std::vector<std::string> tables;
+    {
+        Statement schema(db, "SELECT type, name, sql FROM sqlite_schema");
+        if (!schema.ok()) {
+            return false;
+        }
+        for (;;) {
+            const int rc = schema.Run();
+            if (rc == SQLITE_DONE) {
+                break;
+            }
+            if (rc != SQLITE_ROW) {
+                return false;
+            }
+            const std::string type = Lowered(schema.View(0));
+            const std::string name = Lowered(schema.View(1));
+            const std::string sql = Lowered(schema.View(2));
+            if (type == "view" || type == "trigger") {
+                return false;
+            }
+            if (type != "table") {
+                continue; // indexes
+            }
+            if (sql.starts_with("create virtual table")) {
+                if (name != "search" || sql.find("fts5") == std::string::npos) {
+                    return false;
+                }
+                searchFound = true;
+            } else {
+                tables.push_back(name);
+            }
+        }
+    }
+    if (!searchFound || !HasColumns(db, "search", {"title", "body"})) {
+        return false;
+    }
+    return std::all_of(Tables().begin(), Tables().end(), [&](const TableShape& t) {
+        return std::find(tables.begin(), tables.end(), t.name) != tables.end() &&
+               HasColumns(db, t.name, t.columns);
+    });
 }
 
 bool Exec(sqlite3* db, const char* sql, std::string* error) {
@@ -199,14 +299,16 @@ std::string SearchQuery(std::string_view text) {
     return query;
 }
 
-TitleEngine::TitleEngine() = default;
+TitleEngine::TitleEngine() : budget_(std::make_unique<int>(0)) {}
 TitleEngine::~TitleEngine() {
     Close();
 }
 
 TitleEngine::TitleEngine(TitleEngine&& other) noexcept
     : db_(other.db_), kind_(other.kind_), name_(std::move(other.name_)), contents_(other.contents_),
-      count_(other.count_) {
+      count_(other.count_), prepared_(std::move(other.prepared_)),
+      budget_(std::exchange(other.budget_, std::make_unique<int>(0))) {
+    other.prepared_.clear();
     other.db_ = nullptr;
     other.count_ = 0;
 }
@@ -221,6 +323,7 @@ TitleEngine& TitleEngine::operator=(TitleEngine&& other) noexcept {
         count_ = other.count_;
         prepared_ = std::move(other.prepared_);
         other.prepared_.clear();
+        std::swap(budget_, other.budget_);
         other.db_ = nullptr;
         other.count_ = 0;
     }
@@ -249,6 +352,16 @@ ErrorCode TitleEngine::Open(const std::string& path) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(FileUri(path).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
                         nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return Err::BadTitle;
+    }
+    // Functions named in the file's schema run as if from an untrusted source, and every query
+    // has a bounded number of steps.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_progress_handler(db, ProgressPeriod, Progress, budget_.get());
+    *budget_ = ProgressBound;
+    if (!SchemaIsATitle(db)) {
         sqlite3_close_v2(db);
         return Err::BadTitle;
     }
@@ -308,6 +421,7 @@ ErrorCode TitleEngine::Open(const std::string& path) {
 }
 
 sqlite3_stmt* TitleEngine::Prepared(const std::string& sql) const {
+    *budget_ = ProgressBound; // each statement a person's action runs gets the whole bound
     auto& stmt = prepared_[sql];
     if (stmt == nullptr) {
         sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr);
@@ -328,7 +442,7 @@ std::optional<Topic> TitleEngine::ReadTopic(const char* where, const std::string
     t.Title = q.Text(2);
     t.Group = static_cast<int>(q.Int(3));
     t.Kind = ParseTopicKind(q.Text(4)).value_or(TopicKind::Help);
-    t.Html = q.Text(5);
+    t.Html = FlattenDeepHtml(q.View(5)); // no view gets markup deep enough to stall it
     Statement s(Prepared("SELECT anchor, heading FROM section WHERE topic = ?1 ORDER BY ordinal"));
     s.Bind(1, std::int64_t{t.Number});
     while (s.Step()) {
@@ -368,6 +482,7 @@ std::string TitleEngine::ContextSection(std::int32_t contextNumber) const {
 
 std::vector<std::pair<std::int32_t, int>> TitleEngine::Contexts() const {
     std::vector<std::pair<std::int32_t, int>> result;
+    *budget_ = ProgressBound;
     Statement q(db_, "SELECT number, topic FROM context ORDER BY number");
     while (q.Step()) {
         result.emplace_back(static_cast<std::int32_t>(q.Int(0)), static_cast<int>(q.Int(1)));

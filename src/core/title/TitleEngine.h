@@ -80,7 +80,9 @@ public:
     TitleEngine(const TitleEngine&) = delete;
     TitleEngine& operator=(const TitleEngine&) = delete;
 
-    // Err::BadTitle for a damaged file or one that is not a title of this format.
+    // Err::BadTitle for a damaged file or one that is not a title of this format, also one whose
+    // tables are views, carry triggers or lack the columns read from them. Every query gives up
+    // after a bounded number of steps.
     ErrorCode Open(const std::string& path);
     void Close();
     bool isOpen() const { return db_ != nullptr; }
@@ -118,6 +120,8 @@ private:
     int contents_ = 1;
     int count_ = 0;
     mutable std::unordered_map<std::string, sqlite3_stmt*> prepared_;
+    // Steps left to the running query, in thousands; where the progress handler counts down.
+    std::unique_ptr<int> budget_;
 };
 
 struct TitleTopicSource {
