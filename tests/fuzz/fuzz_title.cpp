@@ -11,7 +11,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tessaline;
-    static const std::string path = "/tmp/tessaline_fuzz_title_" + std::to_string(::getpid());
+    // In memory where the system offers it: a disk-backed file costs most of each run.
+    static const std::string path =
+        std::string(::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") +
+        "/tessaline_fuzz_title_" + std::to_string(::getpid());
     if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
         std::fwrite(data, 1, size, f);
         std::fclose(f);
