@@ -2,7 +2,9 @@
 #include "core/viewer/ViewerNavigation.h"
 #include "core/viewer/ViewerNotes.h"
 #include "core/viewer/ViewerRequest.h"
+#include "fixtures/Fixtures.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace tessaline;
@@ -19,6 +21,7 @@ private slots:
     void notesSurviveTheRoundTrip();
     void damagedNotesAreRefusedWhole_data();
     void damagedNotesAreRefusedWhole();
+    void eachDamagedNotesFileIsKeptAside();
     void bookmarksAndNotesKeyOnTopicsCaseIgnored();
     void navigationBackAndRecent();
 };
@@ -127,6 +130,25 @@ void TestViewerRequest::damagedNotesAreRefusedWhole_data() {
 void TestViewerRequest::damagedNotesAreRefusedWhole() {
     QFETCH(QString, text);
     QVERIFY(!DecodeNotes(text.toStdString()).has_value());
+}
+
+void TestViewerRequest::eachDamagedNotesFileIsKeptAside() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const std::string file = dir.filePath("varnelo.mvb.notes").toStdString();
+    const std::vector<std::string> names = {file + ".damaged", file + ".damaged-2",
+                                            file + ".damaged-3"};
+    // Each move leaves every earlier copy as it was.
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        fixtures::WriteFile(QString::fromStdString(file), "copy " + std::to_string(k));
+        QCOMPARE(KeepNotesAside(file), std::optional<std::string>(names[k]));
+        QVERIFY(!QFile::exists(QString::fromStdString(file)));
+        for (std::size_t j = 0; j <= k; ++j) {
+            QCOMPARE(fixtures::ReadFile(QString::fromStdString(names[j])),
+                     "copy " + std::to_string(j));
+        }
+    }
+    QCOMPARE(KeepNotesAside(file), std::optional<std::string>()); // nothing there to move
 }
 
 void TestViewerRequest::bookmarksAndNotesKeyOnTopicsCaseIgnored() {

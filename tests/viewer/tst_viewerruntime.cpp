@@ -390,6 +390,15 @@ void TestViewerRuntime::damagedNotesAreKeptAside() {
     QCOMPARE(prompts.told.size(), std::size_t(1));
     QCOMPARE(fixtures::ReadFile(file + ".damaged"), std::string("not our notes\n"));
     QVERIFY(!QFile::exists(file));
+
+    // A second damaged file later is kept under its own name; the first copy stays.
+    fixtures::WriteFile(file, "damaged again\n");
+    Restart();
+    QVERIFY(Jump("baker") != 0);
+    QCOMPARE(prompts.told.size(), std::size_t(2));
+    QCOMPARE(fixtures::ReadFile(file + ".damaged"), std::string("not our notes\n"));
+    QCOMPARE(fixtures::ReadFile(file + ".damaged-2"), std::string("damaged again\n"));
+    QVERIFY(!QFile::exists(file));
 }
 
 void TestViewerRuntime::bookmarksAreKeptAndOffered() {

@@ -2,6 +2,10 @@
 #include "core/viewer/ViewerNotes.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tessaline {
 namespace {
@@ -165,6 +169,33 @@ std::optional<ViewerNotes> DecodeNotes(std::string_view text) {
         }
     }
     return notes;
+}
+
+std::optional<std::string> KeepNotesAside(const std::string& path) {
+    constexpr int MostCopies = 10000;
+    for (int n = 1; n <= MostCopies; ++n) {
+        const std::string aside = path + ".damaged" + (n > 1 ? "-" + std::to_string(n) : "");
+        // A second name made first, so a copy already there is never replaced.
+        if (::link(path.c_str(), aside.c_str()) == 0) {
+            if (::unlink(path.c_str()) != 0) {
+                ::unlink(aside.c_str());
+                return std::nullopt;
+            }
+            return aside;
+        }
+        if (errno == EEXIST) {
+            continue;
+        }
+        // No hard links on this file system: a rename to a name that is free.
+        struct stat st {};
+        if (::lstat(aside.c_str(), &st) == 0) {
+            continue;
+        }
+        return errno == ENOENT && std::rename(path.c_str(), aside.c_str()) == 0
+                   ? std::optional<std::string>(aside)
+                   : std::nullopt;
+    }
+    return std::nullopt;
 }
 
 } // namespace tessaline

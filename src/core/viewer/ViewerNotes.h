@@ -39,4 +39,9 @@ std::string EncodeNotes(const ViewerNotes& notes);
 // nullopt for text that is not a notes file of this form; nothing is half taken over.
 std::optional<ViewerNotes> DecodeNotes(std::string_view text);
 
+// Moves a damaged notes file out of the way under a name no earlier copy holds: path +
+// ".damaged", then ".damaged-2", ".damaged-3", ...; an earlier copy is never replaced. Returns
+// the new name, or nothing when the file could not be moved (it is then where it was).
+std::optional<std::string> KeepNotesAside(const std::string& path);
+
 } // namespace tessaline

@@ -40,6 +40,8 @@ struct ViewerRuntime::Instance {
     std::vector<TopicSection> Sections;
     QPointer<ViewerWidget> Widget;
     const QObject* Raw = nullptr; // tells this viewer's window from a later one's
+    // A damaged notes file that could not be moved aside; nothing is written over it.
+    bool NotesStuck = false;
 };
 
 namespace {
@@ -600,19 +602,29 @@ void ViewerRuntime::LoadNotes(Instance& v) {
         return;
     }
     // Kept aside rather than overwritten, so nothing the person wrote is lost.
-    const QString aside = file.fileName() + ".damaged";
-    QFile::remove(aside);
-    QFile::rename(file.fileName(), aside);
+    // Each damaged file under a name of its own, so an older copy is never replaced.
+    const auto kept = KeepNotesAside(QFile::encodeName(file.fileName()).toStdString());
+    if (!kept) {
+        v.NotesStuck = true;
+        prompts_->Tell(v.Widget, tr("The notes and bookmarks file %1 is damaged and could not be "
+                                    "moved aside.  It stays as it is, and new notes are not "
+                                    "saved over it.")
+                                     .arg(QDir::toNativeSeparators(file.fileName())));
+        return;
+    }
     prompts_->Tell(v.Widget, tr("The notes and bookmarks file was damaged and has been kept as "
                                 "%1.  New notes start afresh.")
-                                 .arg(QDir::toNativeSeparators(aside)));
+                                 .arg(QDir::toNativeSeparators(
+                                     QFile::decodeName(QByteArray::fromStdString(*kept)))));
 }
 
 void ViewerRuntime::SaveNotes(Instance& v) {
     const QString path = NotesFile(v.Path);
     QString problem;
     const QFileInfo existing(path);
-    if (!QDir().mkpath(existing.absolutePath())) {
+    if (v.NotesStuck) {
+        problem = tr("a damaged notes file is there");
+    } else if (!QDir().mkpath(existing.absolutePath())) {
         problem = tr("the folder could not be made");
     } else if (existing.exists() && !existing.isWritable()) {
         // A notes file the person made read-only stays as it is.
