@@ -136,6 +136,8 @@ private slots:
     void simultaneousStartsLeaveOne_data();
     void simultaneousStartsLeaveOne();
     void bringForward();
+    void unusableFolderFallsBackToTheCache_data();
+    void unusableFolderFallsBackToTheCache();
 };
 
 void TestSingleInstance::laterCopyHandsOver() {
@@ -392,6 +394,45 @@ void TestSingleInstance::bringForward() {
     QWidget hidden;
     BringForward(hidden);
     QVERIFY(hidden.isVisible());
+}
+
+void TestSingleInstance::unusableFolderFallsBackToTheCache_data() {
+    QTest::addColumn<QString>("folder"); // inside the test's folder
+    QTest::newRow("a file where the folder should be") << QStringLiteral("file");
+    QTest::newRow("a folder that cannot be made") << QStringLiteral("file/below");
+    QTest::newRow("a folder others may write to") << QStringLiteral("open");
+}
+
+void TestSingleInstance::unusableFolderFallsBackToTheCache() {
+    QFETCH(QString, folder);
+    QTemporaryDir dir;
+    QTemporaryDir cache;
+    QVERIFY(dir.isValid() && cache.isValid());
+    QFile file(dir.filePath("file"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QVERIFY(QDir(dir.path()).mkdir("open"));
+    QCOMPARE(::chmod(QFile::encodeName(dir.filePath("open")).constData(), 0777), 0);
+    const QByteArray oldCache = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
+    const QString unusable = dir.filePath(folder);
+    SingleInstance first(Product, unusable);
+    SingleInstance second(Product, unusable);
+    if (oldCache.isNull()) {
+        qunsetenv("XDG_CACHE_HOME");
+    } else {
+        qputenv("XDG_CACHE_HOME", oldCache);
+    }
+    // Both meet in the same folder of the user's cache, which only the user may enter.
+    const QString fallback = QFileInfo(first.LockFilePath()).absolutePath();
+    QVERIFY2(fallback.startsWith(QFileInfo(cache.path()).absoluteFilePath()), qPrintable(fallback));
+    QCOMPARE(QFileInfo(second.SocketPath()).absolutePath(), fallback);
+    struct stat info {};
+    QCOMPARE(::stat(QFile::encodeName(fallback).constData(), &info), 0);
+    QCOMPARE(info.st_mode & 07777, 0700u);
+    QVERIFY(first.ActivatePreviousInstance());
+    QVERIFY(!second.ActivatePreviousInstance());
+    QVERIFY(QFileInfo(dir.filePath("file")).isFile());
 }
 
 int main(int argc, char** argv) {

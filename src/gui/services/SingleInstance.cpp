@@ -106,6 +106,36 @@ bool CouldBecomeRequest(const QByteArray& head) {
     return startsLike(ActivateMessage.first(ActivateMessage.size() - 1)) || startsLike(OpenPrefix);
 }
 
+// A folder only this user can write to, made for the user alone when missing: another user who
+// could write there could take the lock or stand in for the socket.
+bool UsableUserDirectory(const QString& path) {
+    if (path.isEmpty() || !EnsureUserDirectory(path)) {
+        return false;
+    }
+    const QFileInfo info(path);
+    const auto othersWrite = QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return info.isDir() && info.isWritable() && info.ownerId() == ::geteuid() &&
+           (info.permissions() & othersWrite) == QFileDevice::Permissions{};
+}
+
+// The runtime folder when it can be used; otherwise a folder of the user's own in the cache
+// location, so that a second copy still finds the first instead of both running.
+QString ChooseFolder(const QString& wanted, const QString& name) {
+    if (UsableUserDirectory(wanted)) {
+        return wanted;
+    }
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (cache.isEmpty()) {
+        return {};
+    }
+    const QString fallback = QDir(cache).filePath(FileBase(name));
+    if (QFileInfo(fallback).isDir() && QFileInfo(fallback).ownerId() == ::geteuid()) {
+        QFile::setPermissions(fallback, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                            QFileDevice::ExeOwner);
+    }
+    return UsableUserDirectory(fallback) ? fallback : QString();
+}
+
 // Waits while events keep flowing, so that a running copy in this same thread can still answer.
 void Pause(int ms) {
     QEventLoop loop;
@@ -117,9 +147,10 @@ void Pause(int ms) {
 
 SingleInstance::SingleInstance(const QString& name, const QString& directory, QObject* parent)
     : QObject(parent) {
-    const QString folder = directory.isEmpty()
-                               ? QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)
-                               : directory;
+    const QString folder = ChooseFolder(
+        directory.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)
+                            : directory,
+        name);
     if (folder.isEmpty()) {
         return;
     }
