@@ -439,6 +439,10 @@
         <source>Remove all your bookmarks and notes on the job information?  They cannot be brought back.</source>
         <translation>¿Quitar todos sus marcadores y notas de la información de empleos?  No se podrán recuperar.</translation>
     </message>
+    <message>
+        <source>This survey was opened from a file that cannot be written.  Choose a new name to save it under.</source>
+        <translation>Esta encuesta se abrió de un archivo en el que no se puede escribir.  Elija un nombre nuevo para guardarla.</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -611,6 +615,14 @@
     <message>
         <source>%1 is not a copy of %2, the title this window shows.  The title shown stays open.</source>
         <translation>%1 no es una copia de %2, el título que muestra esta ventana.  El título mostrado sigue abierto.</translation>
+    </message>
+    <message>
+        <source>The notes and bookmarks file %1 is damaged and could not be moved aside.  It stays as it is, and new notes are not saved over it.</source>
+        <translation>El archivo de notas y marcadores %1 está dañado y no se pudo apartar.  Se queda como está, y las notas nuevas no se guardan encima de él.</translation>
+    </message>
+    <message>
+        <source>a damaged notes file is there</source>
+        <translation>allí hay un archivo de notas dañado</translation>
     </message>
 </context>
 <context>
