@@ -636,120 +636,124 @@ void TestSurvey::sessionEndAsksTheQuestion() {
     QCOMPARE(QFileInfo::exists(QString::fromStdString(path)), saved);
     QCOMPARE(f.ended, 0); // the session, not the program, decides when to end
     QVERIFY(f.window->isVisible());
-    void TestSurvey::openFaults_data() {
-        QTest::addColumn<OpenFault>("fault");
-        QTest::addColumn<QString>("message"); // empty: none
-        QTest::addColumn<bool>("surveyKept");
-        QTest::addColumn<bool>("nameKept");
-        const QString disk = QStringLiteral("Error reading/writing the disk");
-        const QString damaged =
-            QStringLiteral("This file is damaged or the wrong format.  Creating a new data file.");
-        QTest::newRow("the first read fails") << OpenFault::FirstRead << disk << true << true;
-        QTest::newRow("a later read fails") << OpenFault::LaterRead << disk << true << true;
-        QTest::newRow("a read fails, then Retry reads it")
-            << OpenFault::ReadFailsOnce << disk << false << false;
-        QTest::newRow("shorter than its count says")
-            << OpenFault::ShortFile << damaged << false << false;
-        QTest::newRow("a read-only file") << OpenFault::ReadOnly << QString() << false << false;
-        QTest::newRow("a file of another user")
-            << OpenFault::OtherOwner << QString() << false << false;
+}
+
+void TestSurvey::openFaults_data() {
+    QTest::addColumn<OpenFault>("fault");
+    QTest::addColumn<QString>("message"); // empty: none
+    QTest::addColumn<bool>("surveyKept");
+    QTest::addColumn<bool>("nameKept");
+    const QString disk = QStringLiteral("Error reading/writing the disk");
+    const QString damaged =
+        QStringLiteral("This file is damaged or the wrong format.  Creating a new data file.");
+    QTest::newRow("the first read fails") << OpenFault::FirstRead << disk << true << true;
+    QTest::newRow("a later read fails") << OpenFault::LaterRead << disk << true << true;
+    QTest::newRow("a read fails, then Retry reads it")
+        << OpenFault::ReadFailsOnce << disk << false << false;
+    QTest::newRow("shorter than its count says")
+        << OpenFault::ShortFile << damaged << false << false;
+    QTest::newRow("a read-only file") << OpenFault::ReadOnly << QString() << false << false;
+    QTest::newRow("a file of another user") << OpenFault::OtherOwner << QString() << false << false;
+}
+
+void TestSurvey::openFaults() {
+    QFETCH(OpenFault, fault);
+    QFETCH(QString, message);
+    QFETCH(bool, surveyKept);
+    QFETCH(bool, nameKept);
+    Answered f;
+    const std::string earlier = f.Path("earlier.ITC");
+    f.survey.SetFileName(earlier);
+    const std::string path = f.Path("opened.ITC");
+    std::vector<int> codes(Count, AnswerCode::None);
+    codes[1] = AnswerCode::Unsure;
+    std::string bytes = SurveyBytes(codes, {"Opened", "", "", ""});
+    if (fault == OpenFault::ShortFile) {
+        bytes.resize(bytes.size() / 2);
     }
-
-    void TestSurvey::openFaults() {
-        QFETCH(OpenFault, fault);
-        QFETCH(QString, message);
-        QFETCH(bool, surveyKept);
-        QFETCH(bool, nameKept);
-        Answered f;
-        const std::string earlier = f.Path("earlier.ITC");
-        f.survey.SetFileName(earlier);
-        const std::string path = f.Path("opened.ITC");
-        std::vector<int> codes(Count, AnswerCode::None);
-        codes[1] = AnswerCode::Unsure;
-        std::string bytes = SurveyBytes(codes, {"Opened", "", "", ""});
-        if (fault == OpenFault::ShortFile) {
-            bytes.resize(bytes.size() / 2);
+    fixtures::WriteFile(QString::fromStdString(path), bytes);
+    const QByteArray native = QFile::encodeName(QString::fromStdString(path));
+    if (fault == OpenFault::OtherOwner) {
+        if (!fixtures::RunningAsRoot()) {
+            QSKIP("only the superuser can give a file to another user");
         }
-        fixtures::WriteFile(QString::fromStdString(path), bytes);
-        const QByteArray native = QFile::encodeName(QString::fromStdString(path));
-        if (fault == OpenFault::OtherOwner) {
-            if (!fixtures::RunningAsRoot()) {
-                QSKIP("only the superuser can give a file to another user");
-            }
-            QCOMPARE(::chown(native.constData(), fixtures::NobodyId, fixtures::NobodyId), 0);
-        }
-        if (fault == OpenFault::ReadOnly) {
-            QCOMPARE(::chmod(native.constData(), 0444), 0);
-            QCOMPARE(::chmod(QFile::encodeName(f.dir.path()).constData(), 0755), 0);
-        }
-        SurveySourceMaker source;
-        if (fault == OpenFault::FirstRead || fault == OpenFault::ReadFailsOnce) {
-            source = fixtures::FailingReads(0, fault == OpenFault::ReadFailsOnce ? 1 : -1);
-        } else if (fault == OpenFault::LaterRead) {
-            source = fixtures::FailingReads(20, -1);
-        }
-        f.reporting.messages.answers = {fault == OpenFault::ReadFailsOnce ? MessageResult::Retry
-                                                                          : MessageResult::Cancel};
-        {
-            fixtures::AsOtherUser other(fault == OpenFault::ReadOnly);
-            QVERIFY(other.ok());
-            QCOMPARE(f.window->Commands().OpenSurveyFile(path, source), !surveyKept);
-        }
-        if (message.isEmpty()) {
-            QVERIFY(f.reporting.messages.asked.empty());
-        } else {
-            QCOMPARE(f.reporting.messages.asked.size(), std::size_t{1});
-            QCOMPARE(QString::fromStdString(f.reporting.messages.asked[0].text), message);
-        }
-        auto checked = [&](const char* box, int row) {
-            return fixtures::Ctl<tessaline::ui::kit::SSCheck>(*f.window, box, std::size_t(row))
-                ->isChecked();
-        };
-        QCOMPARE(f.survey.FileName(), nameKept ? earlier : path);
-        if (surveyKept) {
-            // Nothing of the survey shown before is lost, and a save still goes where it went.
-            QVERIFY(checked("Chk_Like", 0));
-            QVERIFY(checked("Chk_Dislike", 2));
-            QVERIFY(f.survey.Changed());
-            QCOMPARE(fixtures::ReadFile(QString::fromStdString(path)), bytes);
-            fixtures::Ctl<QAction>(*f.window, "Mnu_FSave")->trigger();
-            std::vector<int> kept(Count, AnswerCode::None);
-            kept[0] = AnswerCode::Like;
-            kept[2] = AnswerCode::Dislike;
-            QCOMPARE(fixtures::ReadFile(QString::fromStdString(earlier)),
-                     SurveyBytes(kept, {"Ann Smith\r\n1 High Street", "Year 11", "", "Room 4"}));
-            return;
-        }
-        QVERIFY(!checked("Chk_Like", 0));
-        QCOMPARE(checked("Chk_Unsure", 1), fault != OpenFault::ShortFile);
-        QCOMPARE(f.survey.FileReadOnly(), fault == OpenFault::ReadOnly);
-
-        // Save: a read-only file says so and asks for a new name; any other is written where it is.
-        const std::string elsewhere = f.Path("elsewhere.ITC");
-        f.dialogs.answers = {elsewhere};
-        f.reporting.messages.asked.clear();
-        fixtures::Ctl<QAction>(*f.window, "Mnu_FSave")->trigger();
-        if (fault == OpenFault::ReadOnly) {
-            QCOMPARE(f.reporting.messages.asked.size(), std::size_t{1});
-            QCOMPARE(f.reporting.messages.asked[0].style,
-                     (MessageStyle{MessageButtons::Ok, MessageIcon::Information}));
-            QCOMPARE(f.dialogs.shown.size(), std::size_t{1});
-            QVERIFY(f.dialogs.shown[0].save);
-            QCOMPARE(f.survey.FileName(), elsewhere);
-            QVERIFY(!f.survey.FileReadOnly());
-            QCOMPARE(fixtures::ReadFile(QString::fromStdString(path)), bytes);
-            QCOMPARE(fixtures::ReadFile(QString::fromStdString(elsewhere)).size(), bytes.size());
-            return;
-        }
+        QCOMPARE(::chown(native.constData(), fixtures::NobodyId, fixtures::NobodyId), 0);
+    }
+    if (fault == OpenFault::ReadOnly) {
+        QCOMPARE(::chmod(native.constData(), 0444), 0);
+        QCOMPARE(::chmod(QFile::encodeName(f.dir.path()).constData(), 0755), 0);
+    }
+    SurveySourceMaker source;
+    if (fault == OpenFault::FirstRead || fault == OpenFault::ReadFailsOnce) {
+        source = fixtures::FailingReads(0, fault == OpenFault::ReadFailsOnce ? 1 : -1);
+    } else if (fault == OpenFault::LaterRead) {
+        source = fixtures::FailingReads(20, -1);
+    }
+    f.reporting.messages.answers = {fault == OpenFault::ReadFailsOnce ? MessageResult::Retry
+                                                                      : MessageResult::Cancel};
+    {
+        fixtures::AsOtherUser other(fault == OpenFault::ReadOnly);
+        QVERIFY(other.ok());
+        QCOMPARE(f.window->Commands().OpenSurveyFile(path, source), !surveyKept);
+    }
+    if (message.isEmpty()) {
         QVERIFY(f.reporting.messages.asked.empty());
-        QVERIFY(f.dialogs.shown.empty());
-        QVERIFY(!f.survey.Changed());
-        struct stat st {};
-        QCOMPARE(::stat(native.constData(), &st), 0);
-        if (fault == OpenFault::OtherOwner) {
-            QCOMPARE(st.st_uid, fixtures::NobodyId);
-        }
+    } else {
+        QCOMPARE(f.reporting.messages.asked.size(), std::size_t{1});
+        // An error names the file under its message; the damaged-file message stands alone.
+        const bool error = message.startsWith(QStringLiteral("Error"));
+        QCOMPARE(QString::fromStdString(f.reporting.messages.asked[0].text),
+                 error ? message + "\n\n" + QString::fromStdString(path) : message);
     }
+    auto checked = [&](const char* box, int row) {
+        return fixtures::Ctl<tessaline::ui::kit::SSCheck>(*f.window, box, std::size_t(row))
+            ->isChecked();
+    };
+    QCOMPARE(f.survey.FileName(), nameKept ? earlier : path);
+    if (surveyKept) {
+        // Nothing of the survey shown before is lost, and a save still goes where it went.
+        QVERIFY(checked("Chk_Like", 0));
+        QVERIFY(checked("Chk_Dislike", 2));
+        QVERIFY(f.survey.Changed());
+        QCOMPARE(fixtures::ReadFile(QString::fromStdString(path)), bytes);
+        fixtures::Ctl<QAction>(*f.window, "Mnu_FSave")->trigger();
+        std::vector<int> kept(Count, AnswerCode::None);
+        kept[0] = AnswerCode::Like;
+        kept[2] = AnswerCode::Dislike;
+        QCOMPARE(fixtures::ReadFile(QString::fromStdString(earlier)),
+                 SurveyBytes(kept, {"Ann Smith\r\n1 High Street", "Year 11", "", "Room 4"}));
+        return;
+    }
+    QVERIFY(!checked("Chk_Like", 0));
+    QCOMPARE(checked("Chk_Unsure", 1), fault != OpenFault::ShortFile);
+    QCOMPARE(f.survey.FileReadOnly(), fault == OpenFault::ReadOnly);
 
-    QTEST_MAIN(TestSurvey)
+    // Save: a read-only file says so and asks for a new name; any other is written where it is.
+    const std::string elsewhere = f.Path("elsewhere.ITC");
+    f.dialogs.answers = {elsewhere};
+    f.reporting.messages.asked.clear();
+    fixtures::Ctl<QAction>(*f.window, "Mnu_FSave")->trigger();
+    if (fault == OpenFault::ReadOnly) {
+        QCOMPARE(f.reporting.messages.asked.size(), std::size_t{1});
+        QCOMPARE(f.reporting.messages.asked[0].style,
+                 (MessageStyle{MessageButtons::Ok, MessageIcon::Information}));
+        QCOMPARE(f.dialogs.shown.size(), std::size_t{1});
+        QVERIFY(f.dialogs.shown[0].save);
+        QCOMPARE(f.survey.FileName(), elsewhere);
+        QVERIFY(!f.survey.FileReadOnly());
+        QCOMPARE(fixtures::ReadFile(QString::fromStdString(path)), bytes);
+        QCOMPARE(fixtures::ReadFile(QString::fromStdString(elsewhere)).size(), bytes.size());
+        return;
+    }
+    QVERIFY(f.reporting.messages.asked.empty());
+    QVERIFY(f.dialogs.shown.empty());
+    QVERIFY(!f.survey.Changed());
+    struct stat st {};
+    QCOMPARE(::stat(native.constData(), &st), 0);
+    if (fault == OpenFault::OtherOwner) {
+        QCOMPARE(st.st_uid, fixtures::NobodyId);
+    }
+}
+
+QTEST_MAIN(TestSurvey)
 #include "tst_survey.moc"
