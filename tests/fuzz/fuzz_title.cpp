@@ -6,15 +6,21 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tessaline;
     // In memory where the system offers it: a disk-backed file costs most of each run.
-    static const std::string path =
-        std::string(::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") +
-        "/tessaline_fuzz_title_" + std::to_string(::getpid());
+    static const std::string path = [] {
+        std::string p = std::string(::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") +
+                        "/tessaline_fuzz_title_" + std::to_string(::getpid());
+        // Gone with the run, so replays leave nothing behind.
+        static const std::string kept = p;
+        std::atexit([] { std::remove(kept.c_str()); });
+        return p;
+    }();
     if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
         std::fwrite(data, 1, size, f);
         std::fclose(f);
