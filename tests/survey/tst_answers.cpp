@@ -44,6 +44,7 @@ private slots:
     void codesRoundTripThroughTheSurveyFormat();
     void listenersHearEveryStateChangeOnce();
     void forgettingResultsKeepsTheSummary();
+    void offeredLinesStayUntilOfferedAgain();
     void busyPointerNests();
 };
 
@@ -148,6 +149,44 @@ void TestAnswers::forgettingResultsKeepsTheSummary() {
     // The Summary window still shows its lines and ticks.
     QCOMPARE(survey.Evaluation().OfferedCount(), 2);
     QVERIFY(survey.Evaluation().IsChecked(1));
+}
+
+// The lines are gathered when asked for: tallying again, or moving the survey, must not change
+// what the offered lines show until the summary is offered again.
+void TestAnswers::offeredLinesStayUntilOfferedAgain() {
+    DataFileContents data;
+    std::int32_t ref = 100;
+    for (const char* text : {"Bake bread", "Decorate cakes"}) {
+        ActivityRecord a = WithLinks(1);
+        a.Text = text;
+        a.JobRef[0] = ref;
+        ref += 100;
+        data.Activities.push_back(a);
+    }
+    data.ActivityCount = 2;
+    Survey survey;
+    survey.Load(std::move(data));
+    survey.StoreAnswer(1, Answer::Like);
+    survey.StoreAnswer(2, Answer::Like);
+    fixtures::Reporting reporting;
+    Results& r = survey.EditEvaluation();
+    QVERIFY(r.TallyJobs(reporting.reporter, survey.Activities(), survey.Index()));
+    QVERIFY(r.OfferSummary(reporting.reporter, survey.Activities(), survey.Index()) ==
+            SummaryOutcome::Offered);
+    QCOMPARE(r.OfferedActivity(0).LinkScore[0], ValueOf(Answer::Like));
+
+    survey.StoreAnswer(1, Answer::Dislike);
+    QVERIFY(r.TallyJobs(reporting.reporter, survey.Activities(), survey.Index()));
+    QCOMPARE(r.JobTallies()[0].Score, ValueOf(Answer::Dislike));
+    Survey moved = std::move(survey);
+    const Results& kept = moved.Evaluation();
+    QCOMPARE(kept.OfferedCount(), 2);
+    QCOMPARE(std::string(kept.OfferedActivity(0).Text), std::string("Bake bread"));
+    QCOMPARE(kept.OfferedActivity(0).LinkScore[0], ValueOf(Answer::Like));
+    QCOMPARE(std::string(kept.OfferedActivity(1).Text), std::string("Decorate cakes"));
+    QCOMPARE(kept.OfferedActivity(1).JobRef[0], 200);
+    QCOMPARE(kept.SummaryActivities().size(), 2U);
+    QCOMPARE(kept.SummaryActivities()[1].LinkScore[0], ValueOf(Answer::Like));
 }
 
 void TestAnswers::busyPointerNests() {

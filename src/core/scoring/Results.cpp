@@ -13,19 +13,101 @@ Results Results::Listed(std::vector<JobTextFields> rows) {
 
 bool Results::TallyJobs(ErrorReporter& reporter, std::span<const ActivityRecord> activities,
                         const ScoringIndex& index) {
+    // Never the sums the offered lines are gathered from.
+    const int to = linesFrom_ == 0 ? 1 : 0;
+    Compact& c = compact_[static_cast<std::size_t>(to)];
+    if (SumAnswers(activities, index, c.work)) {
+        c.index = &index;
+        c.indexAlive = index.Token.Watch();
+        talliesFrom_ = to;
+        talliesWritten_ = false;
+        return true;
+    }
+    talliesFrom_ = -1;
+    talliesWritten_ = true;
     return BuildJobTallies(reporter, activities, index, jobTallies_);
 }
 
 SummaryOutcome Results::OfferSummary(ErrorReporter& reporter,
                                      std::span<const ActivityRecord> activities,
                                      const ScoringIndex& index) {
+    if (talliesFrom_ >= 0) {
+        Compact& c = compact_[static_cast<std::size_t>(talliesFrom_)];
+        if (c.Live() && c.index == &index && c.work.Answered.size() == activities.size() &&
+            OrderSummaryLines(index, c.work, selection_, markedCount_)) {
+            linesFrom_ = talliesFrom_;
+            linesWritten_ = false;
+            shownLines_.clear();
+            shownSlot_.assign(c.work.EntryFirst.size(), -1);
+            return markedCount_ > 0 ? SummaryOutcome::Offered : SummaryOutcome::NothingQualifies;
+        }
+    }
+    (void)JobTallies();
+    linesFrom_ = -1;
+    linesWritten_ = true;
+    shownLines_.clear();
+    shownSlot_.clear();
     return BuildSummaryContent(reporter, activities, index, jobTallies_, summaryActivities_,
                                selection_, markedCount_);
 }
 
+std::span<const JobTally> Results::JobTallies() const {
+    if (!talliesWritten_) {
+        talliesWritten_ = true;
+        const Compact& c = compact_[static_cast<std::size_t>(talliesFrom_)];
+        if (c.Live()) {
+            WriteTallies(*c.index, c.work, jobTallies_);
+        } else {
+            // The index is gone with the data it numbered; nothing is left to tally.
+            jobTallies_.clear();
+        }
+    }
+    return jobTallies_;
+}
+
+std::size_t Results::LineCount() const {
+    return linesFrom_ < 0 ? summaryActivities_.size() : shownSlot_.size();
+}
+
+const ActivityRecord& Results::Line(std::size_t line) const {
+    if (linesWritten_) {
+        return summaryActivities_.at(line);
+    }
+    std::int32_t& slot = shownSlot_.at(line);
+    if (slot < 0) {
+        slot = static_cast<std::int32_t>(shownLines_.size());
+        ActivityRecord& entry = shownLines_.emplace_back();
+        const Compact& c = compact_[static_cast<std::size_t>(linesFrom_)];
+        if (c.Live()) {
+            GatherSummaryLine(*c.index, c.work, line, entry);
+        }
+    }
+    return shownLines_[static_cast<std::size_t>(slot)];
+}
+
+std::span<const ActivityRecord> Results::SummaryActivities() const {
+    if (!linesWritten_) {
+        const std::size_t lines = LineCount();
+        summaryActivities_.resize(lines);
+        const Compact& c = compact_[static_cast<std::size_t>(linesFrom_)];
+        for (std::size_t line = 0; line < lines; ++line) {
+            const std::int32_t slot = shownSlot_[line];
+            if (slot >= 0) {
+                summaryActivities_[line] = shownLines_[static_cast<std::size_t>(slot)];
+            } else if (c.Live()) {
+                GatherSummaryLine(*c.index, c.work, line, summaryActivities_[line]);
+            } else {
+                summaryActivities_[line] = ActivityRecord{};
+            }
+        }
+        linesWritten_ = true;
+    }
+    return summaryActivities_;
+}
+
 const ActivityRecord& Results::OfferedActivity(int line) const {
     const auto entry = selection_.at(static_cast<std::size_t>(line)).Activity;
-    return summaryActivities_.at(static_cast<std::size_t>(entry - 1));
+    return Line(static_cast<std::size_t>(entry - 1));
 }
 
 bool Results::IsChecked(int line) const {
@@ -43,8 +125,10 @@ int Results::CheckedCount() const {
 }
 
 bool Results::ComputeFavourites(ErrorReporter& reporter, std::size_t capacity) {
-    const bool any =
-        ComputeResults(reporter, summaryActivities_, selection_, capacity, resultTallies_);
+    const bool any = ComputeResults(
+        reporter, LineCount(),
+        [this](std::size_t line) -> const ActivityRecord& { return Line(line); }, selection_,
+        capacity, resultTallies_);
     if (any) {
         rows_.clear();
         rowJobs_.clear();

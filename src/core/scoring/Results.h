@@ -7,6 +7,8 @@
 #include "core/scoring/Scoring.h"
 
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -41,8 +43,9 @@ public:
     // The listed results are gone; the summary stays for the window that shows it.
     void ForgetRows();
 
-    std::span<const JobTally> JobTallies() const { return jobTallies_; }
-    std::span<const ActivityRecord> SummaryActivities() const { return summaryActivities_; }
+    // Written whole when first asked for; the summary and the results never need them.
+    std::span<const JobTally> JobTallies() const;
+    std::span<const ActivityRecord> SummaryActivities() const;
     std::span<const SummarySelectionRow> Selection() const { return selection_; }
     std::span<const JobTally> ResultTallies() const { return resultTallies_; }
     std::span<const JobTextFields> Rows() const { return rows_; }
@@ -53,8 +56,28 @@ public:
     bool Any() const { return !rows_.empty(); }
 
 private:
-    std::vector<JobTally> jobTallies_;
-    std::vector<ActivityRecord> summaryActivities_;
+    // The answers summed per job and what the summary lines are gathered from, with the index
+    // they were made with. Two, so that tallying again leaves the lines offered as they were.
+    struct Compact {
+        ScoringWork work;
+        const ScoringIndex* index = nullptr;
+        std::weak_ptr<const char> indexAlive;
+        bool Live() const { return index != nullptr && !indexAlive.expired(); }
+    };
+    std::size_t LineCount() const;
+    const ActivityRecord& Line(std::size_t line) const;
+
+    std::array<Compact, 2> compact_;
+    int talliesFrom_ = -1; // the compact sums behind the tallies, or -1 when written whole
+    int linesFrom_ = -1;   // the compact sums behind the summary lines, or -1 when written whole
+    mutable bool talliesWritten_ = true;
+    mutable bool linesWritten_ = true;
+    // Lines gathered one at a time for the lines shown or ticked: line l stands at
+    // shownLines_[shownSlot_[l]] when shownSlot_[l] >= 0. A deque keeps references stable.
+    mutable std::deque<ActivityRecord> shownLines_;
+    mutable std::vector<std::int32_t> shownSlot_;
+    mutable std::vector<JobTally> jobTallies_;
+    mutable std::vector<ActivityRecord> summaryActivities_;
     std::vector<SummarySelectionRow> selection_;
     int markedCount_ = 0;
     std::vector<JobTally> resultTallies_;

@@ -114,14 +114,12 @@ std::uint32_t AnsweredLinks(const ActivityRecord& a, int links) {
     return mask & ((1U << links) - 1U);
 }
 
-// The tallies in two passes: the sums per job in checklist order, then each tally written whole,
-// in tally order, from the links of its job. Filling tallies in the order of the checklist would
-// touch them all over for every activity. False when a job collects more answers than a tally
-// holds; the link-by-link path then starts again and reports it.
+// The answers summed per job in checklist order, with which links of each activity were
+// answered and the first tally each reached. False when a job collects more answers than a tally
+// holds.
 template <typename Job>
-bool TallyByJob(std::span<const ActivityRecord> activities, const ScoringIndex& index,
-                std::vector<JobTally>& tallies) {
-    ScoringWork& work = index.Work;
+bool SumByJob(std::span<const ActivityRecord> activities, const ScoringIndex& index,
+              ScoringWork& work) {
     work.HaveBuilt = false;
     work.Sums.assign(static_cast<std::size_t>(index.JobCount), ScoringWork::JobSum{});
     work.JobOfTally.resize(static_cast<std::size_t>(index.JobCount));
@@ -174,16 +172,28 @@ bool TallyByJob(std::span<const ActivityRecord> activities, const ScoringIndex& 
         work.FirstTally[i] = first;
     }
     const auto count = static_cast<std::size_t>(n);
+    work.TallyCount = count;
+    work.InJobOrder = inJobOrder;
+    for (std::size_t k = 0; k < count; ++k) {
+        if (sums[jobOfTally[k]].Count > MaxContributors) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Each tally written whole, in tally order, from the links of its job.
+void WriteTalliesFrom(const ScoringIndex& index, const ScoringWork& work,
+                      std::vector<JobTally>& tallies) {
+    const std::size_t count = work.TallyCount;
     tallies.resize(count);
+    const ScoringWork::JobSum* const sums = work.Sums.data();
     const std::uint32_t* const jobLinks = index.JobLinks.data();
     const std::int32_t* const linkStart = index.JobLinkStart.data();
     const bool numbered = index.JobContributors.size() == index.JobLinks.size();
     for (std::size_t k = 0; k < count; ++k) {
-        const auto job = static_cast<std::size_t>(jobOfTally[k]);
+        const auto job = static_cast<std::size_t>(work.JobOfTally[k]);
         const ScoringWork::JobSum& sum = sums[job];
-        if (sum.Count > MaxContributors) {
-            return false;
-        }
         JobTally& t = tallies[k];
         t.Contributors.fill(0);
         const auto from = static_cast<std::size_t>(linkStart[job]);
@@ -193,7 +203,7 @@ bool TallyByJob(std::span<const ActivityRecord> activities, const ScoringIndex& 
             std::copy_n(index.JobContributors.data() + from, to - from, t.Contributors.begin());
         } else {
             std::size_t c = 0;
-            for (std::size_t q = from; q < to; ++q) {
+            for (std::size_t q = from; q < to && c < MaxContributors; ++q) {
                 const std::uint32_t at = jobLinks[q];
                 const std::uint32_t i = at >> ScoringIndex::RankBits;
                 if (((work.Answered[i] >> (at & ScoringIndex::RankMask)) & 1U) != 0) {
@@ -205,8 +215,20 @@ bool TallyByJob(std::span<const ActivityRecord> activities, const ScoringIndex& 
         t.JobRef = sum.JobRef;
         t.Score = sum.Score;
     }
-    work.TallyCount = count;
-    work.InJobOrder = inJobOrder;
+}
+
+// The tallies in two passes: the sums per job in checklist order, then each tally written whole.
+// Filling tallies in the order of the checklist would touch them all over for every activity.
+// False when a job collects more answers than a tally holds; the link-by-link path then starts
+// again and reports it.
+template <typename Job>
+bool TallyByJob(std::span<const ActivityRecord> activities, const ScoringIndex& index,
+                std::vector<JobTally>& tallies) {
+    ScoringWork& work = index.Work;
+    if (!SumByJob<Job>(activities, index, work)) {
+        return false;
+    }
+    WriteTalliesFrom(index, work, tallies);
     work.HaveBuilt = true;
     return true;
 }
@@ -307,22 +329,14 @@ bool SameAsBuilt(const ScoringIndex& index, std::span<const JobTally> tallies) {
     return true;
 }
 
-// The summary entry by entry, from what the tally passes left behind: which links of each
-// activity were answered and the first tally each activity reached. The texts' first tallies
-// give the order of the entries, and each entry is written whole from its activities' answered
-// links, which the index keeps in job order. False, with nothing written, when the tallies are
-// not exactly the ones last built with this index or an entry would collect more jobs than it
-// holds; the tally-by-tally path then takes over.
+// The summary lines in order, from what the sum pass left behind: which links of each activity
+// were answered and the first tally each activity reached. The texts' first tallies give the
+// order, counted into place; a second pass in checklist order marks the activities with a listed
+// job. False, with nothing written, when a line would collect more jobs than it holds.
 template <typename Job>
-bool SummaryByEntry(std::span<const ActivityRecord> activities, const ScoringIndex& index,
-                    std::span<const JobTally> tallies,
-                    std::vector<ActivityRecord>& summaryActivities,
-                    std::vector<SummarySelectionRow>& selection, int& markedCount) {
-    ScoringWork& work = index.Work;
-    if (work.Answered.size() != activities.size() || !SameAsBuilt(index, tallies)) {
-        return false;
-    }
-    const std::size_t count = activities.size();
+bool OrderLines(const ScoringIndex& index, ScoringWork& work,
+                std::vector<SummarySelectionRow>& selection, int& markedCount) {
+    const std::size_t count = work.Answered.size();
     const bool sharedTexts = static_cast<std::size_t>(index.TextCount) < count;
     // An entry's key: the first tally that reaches its text, then the first activity of the
     // text in that tally. Only a shared text can collect more jobs than an entry holds.
@@ -353,7 +367,7 @@ bool SummaryByEntry(std::span<const ActivityRecord> activities, const ScoringInd
                                     static_cast<std::int32_t>(i));
     };
     // Counted into place by first tally; activities are visited in order, which settles ties.
-    work.Place.assign(tallies.size() + 1, 0);
+    work.Place.assign(work.TallyCount + 1, 0);
     for (std::size_t i = 0; i < count; ++i) {
         if (isEntry(i)) {
             ++work.Place[static_cast<std::size_t>(work.FirstTally[i]) + 1];
@@ -370,99 +384,204 @@ bool SummaryByEntry(std::span<const ActivityRecord> activities, const ScoringInd
         }
     }
 
-    if (summaryActivities.size() < entries) {
-        summaryActivities.resize(entries);
+    const Job* const rankJob = RankJobs<Job>(index);
+    const ScoringWork::JobSum* const sums = work.Sums.data();
+    work.Marked.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Job* byRank = rankJob + i * MaxLinks;
+        bool marked = false;
+        for (std::uint32_t marks = work.Answered[i]; marks != 0; marks &= marks - 1) {
+            marked |= sums[byRank[std::countr_zero(marks)]].Score > ListedAbove;
+        }
+        work.Marked[i] = marked ? 1 : 0;
     }
     selection.assign(entries, SummarySelectionRow{});
     markedCount = 0;
-    // Each entry's activity, its text and its jobs lie anywhere in tables larger than the caches.
-    constexpr std::size_t Ahead = 48;
-    const Job* rankJob = RankJobs<Job>(index);
-    const ScoringWork::JobSum* const sums = work.Sums.data();
-    const std::uint32_t* const answeredOf = work.Answered.data();
-    const std::int32_t* const entryFirst = work.EntryFirst.data();
     for (std::size_t e = 0; e < entries; ++e) {
-        if (e + Ahead < entries) {
-            const auto i = static_cast<std::size_t>(entryFirst[e + Ahead]);
-            const auto text = static_cast<std::size_t>(index.TextNumber[i]);
-            Prefetch(index.TextChars.data() + index.TextStart[text]);
-            Prefetch(rankJob + i * MaxLinks);
-            Prefetch(rankJob + i * MaxLinks + MaxLinks - 1);
-        }
-        const auto first = static_cast<std::size_t>(entryFirst[e]);
-        ActivityRecord& entry = summaryActivities[e];
-        const auto text = static_cast<std::size_t>(index.TextNumber[first]);
-        CopyText(entry.Text, std::string_view(index.TextChars)
-                                 .substr(index.TextStart[text],
-                                         index.TextStart[text + 1] - index.TextStart[text]));
-        std::size_t c = 0;
-        if (work.InJobOrder && !sharedTexts) {
-            // The common case: one activity's answered links, already in tally order.
-            const Job* byRank = rankJob + first * MaxLinks;
-            bool marked = false;
-            for (std::uint32_t marks = answeredOf[first]; marks != 0; marks &= marks - 1) {
-                const ScoringWork::JobSum& sum = sums[byRank[std::countr_zero(marks)]];
-                entry.JobRef[c] = sum.JobRef;
-                entry.LinkScore[c] = sum.Score;
-                marked |= sum.Score > ListedAbove;
-                ++c;
-            }
-            FinishEntry(entry, c, marked);
-            if (marked) {
-                selection[static_cast<std::size_t>(markedCount++)].Activity =
-                    static_cast<std::int16_t>(e + 1);
-            }
-            continue;
-        }
-        std::array<std::int32_t, MaxLinks> jobs{};
-        const auto gather = [&](std::size_t i) {
-            const Job* byRank = rankJob + i * MaxLinks;
-            for (std::uint32_t marks = work.Answered[i]; marks != 0; marks &= marks - 1) {
-                jobs[c++] = static_cast<std::int32_t>(byRank[std::countr_zero(marks)]);
-            }
-        };
-        // Jobs taken in job order are in tally order too when the tallies are.
-        bool sorted = work.InJobOrder;
-        if (!sharedTexts) {
-            gather(first);
-        } else {
+        const auto first = static_cast<std::size_t>(work.EntryFirst[e]);
+        bool marked = work.Marked[first] != 0;
+        if (sharedTexts && !marked) {
+            const auto text = static_cast<std::size_t>(index.TextNumber[first]);
             const auto from = static_cast<std::size_t>(index.TextActivityStart[text]);
             const auto to = static_cast<std::size_t>(index.TextActivityStart[text + 1]);
-            for (std::size_t x = from; x < to; ++x) {
-                gather(static_cast<std::size_t>(index.TextActivities[x]));
-            }
-            sorted = sorted && to - from == 1;
-        }
-        const auto tallyOf = [&](std::int32_t job) {
-            return work.Sums[static_cast<std::size_t>(job)].Tally;
-        };
-        if (!sorted) {
-            // At most twenty, mostly in order already.
-            for (std::size_t x = 1; x < c; ++x) {
-                const std::int32_t job = jobs[x];
-                std::size_t y = x;
-                for (; y > 0 && tallyOf(jobs[y - 1]) > tallyOf(job); --y) {
-                    jobs[y] = jobs[y - 1];
-                }
-                jobs[y] = job;
+            for (std::size_t x = from; x < to && !marked; ++x) {
+                marked = work.Marked[static_cast<std::size_t>(index.TextActivities[x])] != 0;
             }
         }
-        bool marked = false;
-        for (std::size_t x = 0; x < c; ++x) {
-            const ScoringWork::JobSum& sum = sums[static_cast<std::size_t>(jobs[x])];
-            entry.JobRef[x] = sum.JobRef;
-            entry.LinkScore[x] = sum.Score;
-            marked |= sum.Score > ListedAbove;
-        }
-        FinishEntry(entry, c, marked);
         if (marked) {
             selection[static_cast<std::size_t>(markedCount++)].Activity =
                 static_cast<std::int16_t>(e + 1);
         }
     }
+    return true;
+}
+
+// One ordered line written whole from its activities' answered links, which the index keeps in
+// job order.
+template <typename Job>
+void GatherLine(const ScoringIndex& index, const ScoringWork& work, std::size_t e,
+                ActivityRecord& entry) {
+    const bool sharedTexts = static_cast<std::size_t>(index.TextCount) < work.Answered.size();
+    const Job* const rankJob = RankJobs<Job>(index);
+    const ScoringWork::JobSum* const sums = work.Sums.data();
+    const auto first = static_cast<std::size_t>(work.EntryFirst[e]);
+    const auto text = static_cast<std::size_t>(index.TextNumber[first]);
+    CopyText(entry.Text,
+             std::string_view(index.TextChars)
+                 .substr(index.TextStart[text], index.TextStart[text + 1] - index.TextStart[text]));
+    std::size_t c = 0;
+    std::array<std::int32_t, MaxLinks> jobs{};
+    const auto gather = [&](std::size_t i) {
+        const Job* byRank = rankJob + i * MaxLinks;
+        for (std::uint32_t marks = work.Answered[i]; marks != 0 && c < MaxLinks;
+             marks &= marks - 1) {
+            jobs[c++] = static_cast<std::int32_t>(byRank[std::countr_zero(marks)]);
+        }
+    };
+    // Jobs taken in job order are in tally order too when the tallies are.
+    bool sorted = work.InJobOrder;
+    if (!sharedTexts) {
+        gather(first);
+    } else {
+        const auto from = static_cast<std::size_t>(index.TextActivityStart[text]);
+        const auto to = static_cast<std::size_t>(index.TextActivityStart[text + 1]);
+        for (std::size_t x = from; x < to; ++x) {
+            gather(static_cast<std::size_t>(index.TextActivities[x]));
+        }
+        sorted = sorted && to - from == 1;
+    }
+    const auto tallyOf = [&](std::int32_t job) {
+        return sums[static_cast<std::size_t>(job)].Tally;
+    };
+    if (!sorted) {
+        // At most twenty, mostly in order already.
+        for (std::size_t x = 1; x < c; ++x) {
+            const std::int32_t job = jobs[x];
+            std::size_t y = x;
+            for (; y > 0 && tallyOf(jobs[y - 1]) > tallyOf(job); --y) {
+                jobs[y] = jobs[y - 1];
+            }
+            jobs[y] = job;
+        }
+    }
+    bool marked = false;
+    for (std::size_t x = 0; x < c; ++x) {
+        const ScoringWork::JobSum& sum = sums[static_cast<std::size_t>(jobs[x])];
+        entry.JobRef[x] = sum.JobRef;
+        entry.LinkScore[x] = sum.Score;
+        marked |= sum.Score > ListedAbove;
+    }
+    FinishEntry(entry, c, marked);
+}
+
+// The summary line by line from what the tally passes left behind. False, with nothing written,
+// when the tallies are not exactly the ones last built with this index or a line would collect
+// more jobs than it holds; the tally-by-tally path then takes over.
+template <typename Job>
+bool SummaryByEntry(std::span<const ActivityRecord> activities, const ScoringIndex& index,
+                    std::span<const JobTally> tallies,
+                    std::vector<ActivityRecord>& summaryActivities,
+                    std::vector<SummarySelectionRow>& selection, int& markedCount) {
+    ScoringWork& work = index.Work;
+    if (work.Answered.size() != activities.size() || !SameAsBuilt(index, tallies) ||
+        !OrderLines<Job>(index, work, selection, markedCount)) {
+        return false;
+    }
+    const std::size_t entries = work.EntryFirst.size();
+    if (summaryActivities.size() < entries) {
+        summaryActivities.resize(entries);
+    }
+    // Each entry's activity, its text and its jobs lie anywhere in tables larger than the caches.
+    constexpr std::size_t Ahead = 48;
+    const Job* rankJob = RankJobs<Job>(index);
+    for (std::size_t e = 0; e < entries; ++e) {
+        if (e + Ahead < entries) {
+            const auto i = static_cast<std::size_t>(work.EntryFirst[e + Ahead]);
+            const auto text = static_cast<std::size_t>(index.TextNumber[i]);
+            Prefetch(index.TextChars.data() + index.TextStart[text]);
+            Prefetch(rankJob + i * MaxLinks);
+            Prefetch(rankJob + i * MaxLinks + MaxLinks - 1);
+        }
+        GatherLine<Job>(index, work, e, summaryActivities[e]);
+    }
     summaryActivities.resize(entries);
     return true;
 }
+
+std::uint64_t HashText(std::string_view text) {
+    std::uint64_t h = 0x9E3779B97F4A7C15ULL ^ text.size();
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, text.data() + i, 8);
+        h = (h ^ w) * 0xFF51AFD7ED558CCDULL;
+        h ^= h >> 32;
+    }
+    std::uint64_t w = 0;
+    std::memcpy(&w, text.data() + i, text.size() - i);
+    h = (h ^ w) * 0xC4CEB9FE1A85EC53ULL;
+    return h ^ (h >> 29);
+}
+
+// Dense job numbers in the order the job references are first met, from an open-addressed
+// table of reference and number: a lookup is one probe into a small array mostly, where a
+// node-based map misses the cache on every link.
+class JobNumbers {
+public:
+    explicit JobNumbers(std::size_t expected) {
+        Rehash(std::bit_width(std::max<std::size_t>(expected, 8) * 2 - 1));
+    }
+
+    // The number of `ref`, appended to `refOf` when new.
+    std::int32_t NumberOf(std::int32_t ref, std::vector<std::int32_t>& refOf) {
+        for (std::size_t at = Home(ref);; at = (at + 1) & mask_) {
+            Slot& s = slots_[at];
+            if (s.Number < 0) {
+                s = {ref, static_cast<std::int32_t>(refOf.size())};
+                refOf.push_back(ref);
+                if (refOf.size() * 2 > slots_.size()) {
+                    Rehash(bits_ + 1);
+                }
+                return static_cast<std::int32_t>(refOf.size() - 1);
+            }
+            if (s.Ref == ref) {
+                return s.Number;
+            }
+        }
+    }
+
+private:
+    struct Slot {
+        std::int32_t Ref = 0;
+        std::int32_t Number = -1;
+    };
+
+    std::size_t Home(std::int32_t ref) const {
+        const std::uint64_t h =
+            static_cast<std::uint64_t>(static_cast<std::uint32_t>(ref)) * 0x9E3779B97F4A7C15ULL;
+        return static_cast<std::size_t>(h >> (64 - bits_));
+    }
+
+    void Rehash(int bits) {
+        std::vector<Slot> old = std::move(slots_);
+        bits_ = bits;
+        slots_.assign(std::size_t{1} << bits, Slot{});
+        mask_ = slots_.size() - 1;
+        for (const Slot& s : old) {
+            if (s.Number >= 0) {
+                std::size_t at = Home(s.Ref);
+                while (slots_[at].Number >= 0) {
+                    at = (at + 1) & mask_;
+                }
+                slots_[at] = s;
+            }
+        }
+    }
+
+    std::vector<Slot> slots_;
+    std::size_t mask_ = 0;
+    int bits_ = 0;
+};
 
 } // namespace
 
@@ -472,25 +591,40 @@ ScoringIndex IndexActivities(std::span<const ActivityRecord> activities) {
     index.ActivityCount = count;
     index.LinkJob.assign(count * MaxLinks, -1);
     index.TextNumber.resize(count);
-    std::unordered_map<std::int32_t, std::int32_t> jobs;
-    std::unordered_map<std::string_view, std::int32_t> texts;
-    jobs.reserve(count);
-    texts.reserve(count);
+    JobNumbers jobs(count);
+    index.JobRefOf.reserve(count);
+    // Open addressing by a text's hash; a slot holds the text's number, read through the
+    // activity that brought it in.
+    const int textBits = std::bit_width(std::max<std::size_t>(count, 8) * 2 - 1);
+    std::vector<std::int32_t> textSlots(std::size_t{1} << textBits, -1);
+    std::vector<std::int32_t> textActivity;
+    textActivity.reserve(count);
+    const std::size_t textMask = textSlots.size() - 1;
     for (std::size_t k = 0; k < count; ++k) {
         const ActivityRecord& a = activities[k];
+        std::int32_t* linkJob = index.LinkJob.data() + k * MaxLinks;
         for (int j = 0; j < LinksOf(a); ++j) {
-            const std::int32_t ref = a.JobRef[static_cast<std::size_t>(j)];
-            const auto [it, added] = jobs.try_emplace(ref, index.JobCount);
-            if (added) {
-                ++index.JobCount;
-                index.JobRefOf.push_back(ref);
-            }
-            index.LinkJob[k * MaxLinks + static_cast<std::size_t>(j)] = it->second;
+            linkJob[j] = jobs.NumberOf(a.JobRef[static_cast<std::size_t>(j)], index.JobRefOf);
         }
-        const auto [it, added] = texts.try_emplace(std::string_view(a.Text), index.TextCount);
-        index.TextCount += added ? 1 : 0;
-        index.TextNumber[k] = it->second;
+        const std::string_view text(a.Text);
+        std::size_t at = static_cast<std::size_t>(HashText(text) >> (64 - textBits));
+        for (;; at = (at + 1) & textMask) {
+            const std::int32_t t = textSlots[at];
+            if (t < 0) {
+                textSlots[at] = index.TextCount;
+                textActivity.push_back(static_cast<std::int32_t>(k));
+                index.TextNumber[k] = index.TextCount++;
+                break;
+            }
+            if (std::string_view(
+                    activities[static_cast<std::size_t>(textActivity[static_cast<std::size_t>(t)])]
+                        .Text) == text) {
+                index.TextNumber[k] = t;
+                break;
+            }
+        }
     }
+    index.JobCount = static_cast<std::int32_t>(index.JobRefOf.size());
 
     index.LinkRank.assign(count * MaxLinks, 0);
     index.RankJob.assign(count * MaxLinks, -1);
@@ -575,6 +709,35 @@ bool IndexCovers(const ScoringIndex& index, const DataFileContents& data) {
            index.ActivityCount == data.Activities.size();
 }
 
+bool SumAnswers(std::span<const ActivityRecord> activities, const ScoringIndex& index,
+                ScoringWork& work) {
+    if (!Fits(index, activities)) {
+        return false;
+    }
+    return index.Narrow ? SumByJob<std::uint16_t>(activities, index, work)
+                        : SumByJob<std::int32_t>(activities, index, work);
+}
+
+void WriteTallies(const ScoringIndex& index, const ScoringWork& work,
+                  std::vector<JobTally>& tallies) {
+    WriteTalliesFrom(index, work, tallies);
+}
+
+bool OrderSummaryLines(const ScoringIndex& index, ScoringWork& work,
+                       std::vector<SummarySelectionRow>& selection, int& markedCount) {
+    return index.Narrow ? OrderLines<std::uint16_t>(index, work, selection, markedCount)
+                        : OrderLines<std::int32_t>(index, work, selection, markedCount);
+}
+
+void GatherSummaryLine(const ScoringIndex& index, const ScoringWork& work, std::size_t line,
+                       ActivityRecord& entry) {
+    if (index.Narrow) {
+        GatherLine<std::uint16_t>(index, work, line, entry);
+    } else {
+        GatherLine<std::int32_t>(index, work, line, entry);
+    }
+}
+
 bool BuildJobTallies(ErrorReporter& reporter, std::span<const ActivityRecord> activities,
                      const ScoringIndex& given, std::vector<JobTally>& tallies) {
     const ScoringIndex local =
@@ -649,16 +812,25 @@ SummaryOutcome BuildSummaryContent(ErrorReporter& reporter,
 bool ComputeResults(ErrorReporter& reporter, std::span<const ActivityRecord> summaryActivities,
                     std::span<const SummarySelectionRow> selection, std::size_t capacity,
                     std::vector<JobTally>& resultTallies) {
+    return ComputeResults(
+        reporter, summaryActivities.size(),
+        [&](std::size_t line) -> const ActivityRecord& { return summaryActivities[line]; },
+        selection, capacity, resultTallies);
+}
+
+bool ComputeResults(ErrorReporter& reporter, std::size_t lineCount, const SummaryLineAt& lineAt,
+                    std::span<const SummarySelectionRow> selection, std::size_t capacity,
+                    std::vector<JobTally>& resultTallies) {
     resultTallies.clear();
     std::unordered_map<std::int32_t, std::size_t> seen;
     bool result = false;
     for (const SummarySelectionRow& row : selection) {
         // A row past the offered lines names no activity.
         if (row.Checked == 0 || row.Activity < 1 ||
-            static_cast<std::size_t>(row.Activity) > summaryActivities.size()) {
+            static_cast<std::size_t>(row.Activity) > lineCount) {
             continue;
         }
-        const ActivityRecord& s = summaryActivities[static_cast<std::size_t>(row.Activity - 1)];
+        const ActivityRecord& s = lineAt(static_cast<std::size_t>(row.Activity - 1));
         for (int j = 0; j < s.LinkCount; ++j) {
             const float score = s.LinkScore[static_cast<std::size_t>(j)];
             if (score == 0.0F) {

@@ -64,6 +64,31 @@ struct ScoringWork {
     std::vector<std::int32_t> TextLinks;  // jobs collected per text
     std::vector<std::int32_t> Place;      // per tally: where its entries go next
     std::vector<std::int32_t> EntryFirst; // per summary entry: the activity that brought it
+    std::vector<std::uint8_t> Marked;     // per activity: one of its answered jobs is listed
+};
+
+// Tells an evaluation whether the index it was made with still stands as it was. A copy, or the
+// target of a move, is another index and gets a token of its own; a moved-from index is emptied,
+// so it gets a new one too.
+class IndexToken {
+public:
+    IndexToken() : alive_(std::make_shared<char>()) {}
+    IndexToken(const IndexToken&) : IndexToken() {}
+    IndexToken(IndexToken&& other) : IndexToken() { other.alive_ = std::make_shared<char>(); }
+    IndexToken& operator=(const IndexToken&) {
+        alive_ = std::make_shared<char>();
+        return *this;
+    }
+    IndexToken& operator=(IndexToken&& other) {
+        alive_ = std::make_shared<char>();
+        other.alive_ = std::make_shared<char>();
+        return *this;
+    }
+    ~IndexToken() = default;
+    std::weak_ptr<const char> Watch() const { return alive_; }
+
+private:
+    std::shared_ptr<char> alive_;
 };
 
 // Dense numbers for the jobs and statement texts of one activity table. Neither changes while
@@ -105,6 +130,7 @@ struct ScoringIndex {
     std::vector<std::size_t> TextStart;
 
     mutable ScoringWork Work;
+    IndexToken Token;
 };
 
 ScoringIndex IndexActivities(std::span<const ActivityRecord> activities);
@@ -118,6 +144,23 @@ bool IndexCovers(const ScoringIndex& index, const DataFileContents& data);
 // far, each within its capacity.
 bool BuildJobTallies(ErrorReporter& reporter, std::span<const ActivityRecord> activities,
                      const ScoringIndex& index, std::vector<JobTally>& tallies);
+
+// The compact evaluation, which never writes a wide record. SumAnswers sums the answers per job
+// into `work` (what BuildJobTallies would build, without the tallies); false when the index does
+// not fit the activities or a job collects more answers than a tally holds, which the wide path
+// then reports. WriteTallies writes the tallies those sums stand for.
+bool SumAnswers(std::span<const ActivityRecord> activities, const ScoringIndex& index,
+                ScoringWork& work);
+void WriteTallies(const ScoringIndex& index, const ScoringWork& work,
+                  std::vector<JobTally>& tallies);
+// The summary lines of summed answers in the order BuildSummaryContent gives them, each only
+// named by the activity that brings it (work.EntryFirst), with the selection rows and the offered
+// count. False, with nothing changed, when a line would collect more jobs than it holds.
+bool OrderSummaryLines(const ScoringIndex& index, ScoringWork& work,
+                       std::vector<SummarySelectionRow>& selection, int& markedCount);
+// One ordered line whole: its text, its jobs and their scores, as BuildSummaryContent writes it.
+void GatherSummaryLine(const ScoringIndex& index, const ScoringWork& work, std::size_t line,
+                       ActivityRecord& entry);
 
 enum class SummaryOutcome {
     Offered,          // at least one activity has a job scoring above ListedAbove
@@ -141,6 +184,13 @@ SummaryOutcome BuildSummaryContent(ErrorReporter& reporter,
 // is a subscript error through ReportError. True once a job has been taken in, also when the
 // person gives up later; the tallies then hold the jobs taken in.
 bool ComputeResults(ErrorReporter& reporter, std::span<const ActivityRecord> summaryActivities,
+                    std::span<const SummarySelectionRow> selection, std::size_t capacity,
+                    std::vector<JobTally>& resultTallies);
+
+// The same, with the summary lines reached through `lineAt` (0-based, fewer than lineCount), so
+// only the ticked ones need to be gathered.
+using SummaryLineAt = std::function<const ActivityRecord&(std::size_t line)>;
+bool ComputeResults(ErrorReporter& reporter, std::size_t lineCount, const SummaryLineAt& lineAt,
                     std::span<const SummarySelectionRow> selection, std::size_t capacity,
                     std::vector<JobTally>& resultTallies);
 

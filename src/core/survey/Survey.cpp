@@ -23,7 +23,7 @@ const ActivityRecord& Survey::Activity(int number) const {
 
 const ScoringIndex& Survey::Index() const {
     if (!index_) {
-        index_ = IndexActivities(data_.Activities);
+        index_ = std::make_unique<ScoringIndex>(IndexActivities(data_.Activities));
         index_->Source = data_.TextArena;
     }
     return *index_;

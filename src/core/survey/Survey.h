@@ -11,6 +11,7 @@
 #include "core/scoring/Scoring.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -79,7 +80,8 @@ private:
     void Notify();
 
     DataFileContents data_;
-    mutable std::optional<ScoringIndex> index_;
+    // On the heap, so that a moved survey's evaluation still finds the index it was made with.
+    mutable std::unique_ptr<ScoringIndex> index_;
     PersonalDetails personalInfo_;
     std::string fileName_;
     bool fileReadOnly_ = false;
