@@ -437,7 +437,7 @@
     </message>
     <message>
         <source>Remove all your bookmarks and notes on the job information?  They cannot be brought back.</source>
-        <translation>¿Quitar todos sus marcadores y notas de la información de empleos?  No se podrán recuperar.</translation>
+        <translation>¿Quitar todos sus marcadores y notas de la información laboral?  No se podrán recuperar.</translation>
     </message>
     <message>
         <source>This survey was opened from a file that cannot be written.  Choose a new name to save it under.</source>
@@ -583,7 +583,7 @@
     </message>
     <message>
         <source>Job &amp;Information</source>
-        <translation>&amp;Información del trabajo</translation>
+        <translation>&amp;Información laboral</translation>
     </message>
 </context>
 <context>
@@ -712,11 +712,11 @@
     </message>
     <message>
         <source>Each Like adds 1 to the score, each Unsure adds 0.5 and each Dislike takes 1 away. These are your &amp;answers to the statements linked to this job:</source>
-        <translation>Cada «Me gusta» suma 1 a la puntuación, cada «No sé» suma 0,5 y cada «No me gusta» resta 1. Estas son sus &amp;respuestas a las frases unidas a este trabajo:</translation>
+        <translation>Cada «Me gusta» suma 1 a la puntuación, cada «No sé» suma 0,5 y cada «No me gusta» resta 1. Estas son sus &amp;respuestas a los enunciados vinculados a este trabajo:</translation>
     </message>
     <message>
         <source>Statement</source>
-        <translation>Frase</translation>
+        <translation>Enunciado</translation>
     </message>
     <message>
         <source>Your answer</source>
