@@ -74,7 +74,7 @@ xdotool type --delay 20 "Anna Berg"
 xdotool key Return
 xdotool type --delay 20 "12 Mill Lane, Greenfield"
 shot personal-information "$personal"
-xdotool key --clearmodifiers Escape
+xdotool key --clearmodifiers alt+c
 wait_for 5 "Personal Information to close" bash -c "! xdotool search --onlyvisible --name '^Personal Information$' >/dev/null"
 
 step "About"
