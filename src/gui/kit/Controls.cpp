@@ -155,4 +155,11 @@ bool PageScrollBar(QScrollBar& scroll, const QKeyEvent& key) {
     return false;
 }
 
+int RowStep(const QKeyEvent& key) {
+    if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        return 0;
+    }
+    return key.key() == Qt::Key_Up ? -1 : key.key() == Qt::Key_Down ? 1 : 0;
+}
+
 } // namespace tessaline::ui

@@ -62,4 +62,7 @@ void IgnoreAccessKeys(QWidget& control);
 // Page Up and Page Down move the scroll bar a page, stopping at its ends; false for other keys.
 bool PageScrollBar(QScrollBar& scroll, const QKeyEvent& key);
 
+// -1 for a plain Up, +1 for a plain Down (the keypad's too), 0 for any other key.
+int RowStep(const QKeyEvent& key);
+
 } // namespace tessaline::ui

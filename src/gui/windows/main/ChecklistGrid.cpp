@@ -420,16 +420,15 @@ bool ChecklistGrid::PreviewKey(const QKeyEvent& key) {
     if (ui::PageScrollBar(*w_.Vsc_Scroll, key)) {
         return true;
     }
-    const bool up = key.key() == Qt::Key_Up;
-    if ((!up && key.key() != Qt::Key_Down) ||
-        (key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+    const int step = ui::RowStep(key);
+    if (step == 0) {
         return false;
     }
     const QWidget* focus = QApplication::focusWidget();
     if (focus == nullptr || !focus->property(ColumnProperty).isValid()) {
         return false;
     }
-    MoveRow(RowOf(focus), focus->property(ColumnProperty).toInt(), up ? -1 : 1);
+    MoveRow(RowOf(focus), focus->property(ColumnProperty).toInt(), step);
     return true;
 }
 

@@ -288,9 +288,8 @@ bool SummaryWindow::PreviewKey(const QKeyEvent& key) {
     if (ui::PageScrollBar(*c_.Vsc_Scroll, key)) {
         return true;
     }
-    const bool up = key.key() == Qt::Key_Up;
-    if ((!up && key.key() != Qt::Key_Down) ||
-        (key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+    const int step = ui::RowStep(key);
+    if (step == 0) {
         return false;
     }
     const QWidget* focus = QApplication::focusWidget();
@@ -298,7 +297,7 @@ bool SummaryWindow::PreviewKey(const QKeyEvent& key) {
         !focus->property(RowProperty).isValid()) {
         return false;
     }
-    MoveRow(focus->property(RowProperty).toInt(), up ? -1 : 1);
+    MoveRow(focus->property(RowProperty).toInt(), step);
     return true;
 }
 
