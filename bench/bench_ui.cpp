@@ -147,6 +147,52 @@ void PageDown(benchmark::State& state, bool paint) {
 }
 
 // The same two pages set straight onto the same widgets: captions and boxes, nothing else.
+// The floor's work: two pages of statements and answers read once, then written straight onto
+// the grid's widgets, as the program's paging writes them.
+class FloorPages {
+public:
+    FloorPages(tessaline::ui::MainWindow& window, const tessaline::Survey& survey, int rows)
+        : labels_(fixtures::Ctls<QLabel>(window, "Lbl_Questions")),
+          columns_{fixtures::Ctls<SSCheck>(window, "Chk_Like"),
+                   fixtures::Ctls<SSCheck>(window, "Chk_Unsure"),
+                   fixtures::Ctls<SSCheck>(window, "Chk_Dislike")} {
+        for (int page = 0; page < 2; ++page) {
+            for (int r = 0; r < rows; ++r) {
+                const int number = page * rows + r + 1;
+                const tessaline::ActivityRecord& a = survey.Activity(number);
+                const int column = tessaline::ColumnOf(survey.AnswerOf(number));
+                pages_[static_cast<std::size_t>(page)].push_back(
+                    {QString::fromUtf8(a.Text.data(), static_cast<qsizetype>(a.Text.size())),
+                     {column == tessaline::ColumnLike, column == tessaline::ColumnUnsure,
+                      column == tessaline::ColumnDislike}});
+            }
+        }
+    }
+
+    void Show(std::size_t page) const {
+        const std::vector<Row>& shown = pages_[page];
+        for (std::size_t r = 0; r < shown.size(); ++r) {
+            labels_[r]->setText(shown[r].text);
+            for (std::size_t c = 0; c < 3; ++c) {
+                SSCheck* box = columns_[c][r];
+                const QSignalBlocker quiet(box);
+                box->setChecked(shown[r].checked[c]);
+            }
+        }
+    }
+
+private:
+    using SSCheck = tessaline::ui::kit::SSCheck;
+    struct Row {
+        QString text;
+        std::array<bool, 3> checked;
+    };
+    // The widgets are found once: the program holds them, so finding them is no part of paging.
+    std::vector<QLabel*> labels_;
+    std::array<std::vector<SSCheck*>, 3> columns_;
+    std::array<std::vector<Row>, 2> pages_;
+};
+
 void RowFloor(benchmark::State& state, bool paint) {
     RunningProgram running;
     if (!running.started) {
@@ -156,39 +202,10 @@ void RowFloor(benchmark::State& state, bool paint) {
     tessaline::ui::MainWindow& window = running.program.Window();
     const tessaline::Survey& survey = running.program.CurrentSurvey();
     const int rows = window.Grid().View().VisibleRows;
-    struct Row {
-        QString text;
-        std::array<bool, 3> checked;
-    };
-    std::array<std::vector<Row>, 2> pages;
-    for (int page = 0; page < 2; ++page) {
-        for (int r = 0; r < rows; ++r) {
-            const int number = page * rows + r + 1;
-            const tessaline::ActivityRecord& a = survey.Activity(number);
-            const int column = tessaline::ColumnOf(survey.AnswerOf(number));
-            pages[static_cast<std::size_t>(page)].push_back(
-                {QString::fromUtf8(a.Text.data(), static_cast<qsizetype>(a.Text.size())),
-                 {column == tessaline::ColumnLike, column == tessaline::ColumnUnsure,
-                  column == tessaline::ColumnDislike}});
-        }
-    }
-    // The widgets are found once: the program holds them, so finding them is no part of paging.
-    using tessaline::ui::kit::SSCheck;
-    const auto labels = fixtures::Ctls<QLabel>(window, "Lbl_Questions");
-    const std::array<std::vector<SSCheck*>, 3> columns = {
-        fixtures::Ctls<SSCheck>(window, "Chk_Like"), fixtures::Ctls<SSCheck>(window, "Chk_Unsure"),
-        fixtures::Ctls<SSCheck>(window, "Chk_Dislike")};
+    const FloorPages pages(window, survey, rows);
     std::size_t page = 1;
     for (auto _ : state) {
-        const std::vector<Row>& shown = pages[page];
-        for (std::size_t r = 0; r < shown.size(); ++r) {
-            labels[r]->setText(shown[r].text);
-            for (std::size_t c = 0; c < 3; ++c) {
-                SSCheck* box = columns[c][r];
-                const QSignalBlocker quiet(box);
-                box->setChecked(shown[r].checked[c]);
-            }
-        }
+        pages.Show(page);
         page = 1 - page;
         if (paint) {
             QCoreApplication::processEvents();
@@ -228,38 +245,8 @@ void BM_PageDownInterleaved(benchmark::State& state) {
     const tessaline::Survey& survey = running.program.CurrentSurvey();
     const tessaline::GridView& app = window.Grid().View();
     const int rows = app.VisibleRows;
-    struct Row {
-        QString text;
-        std::array<bool, 3> checked;
-    };
-    std::array<std::vector<Row>, 2> pages;
-    for (int page = 0; page < 2; ++page) {
-        for (int r = 0; r < rows; ++r) {
-            const int number = page * rows + r + 1;
-            const tessaline::ActivityRecord& a = survey.Activity(number);
-            const int column = tessaline::ColumnOf(survey.AnswerOf(number));
-            pages[static_cast<std::size_t>(page)].push_back(
-                {QString::fromUtf8(a.Text.data(), static_cast<qsizetype>(a.Text.size())),
-                 {column == tessaline::ColumnLike, column == tessaline::ColumnUnsure,
-                  column == tessaline::ColumnDislike}});
-        }
-    }
-    using tessaline::ui::kit::SSCheck;
-    const auto labels = fixtures::Ctls<QLabel>(window, "Lbl_Questions");
-    const std::array<std::vector<SSCheck*>, 3> columns = {
-        fixtures::Ctls<SSCheck>(window, "Chk_Like"), fixtures::Ctls<SSCheck>(window, "Chk_Unsure"),
-        fixtures::Ctls<SSCheck>(window, "Chk_Dislike")};
-    const auto show = [&](const std::vector<Row>& page) {
-        for (std::size_t r = 0; r < page.size(); ++r) {
-            labels[r]->setText(page[r].text);
-            for (std::size_t c = 0; c < 3; ++c) {
-                SSCheck* box = columns[c][r];
-                const QSignalBlocker quiet(box);
-                box->setChecked(page[r].checked[c]);
-            }
-        }
-    };
-    QWidget* focus = fixtures::Ctl<SSCheck>(window, "Chk_Like", 0);
+    const FloorPages pages(window, survey, rows);
+    QWidget* focus = fixtures::Ctl<tessaline::ui::kit::SSCheck>(window, "Chk_Like", 0);
     using Clock = std::chrono::steady_clock;
     double floorTotal = 0;
     double programTotal = 0;
@@ -268,8 +255,8 @@ void BM_PageDownInterleaved(benchmark::State& state) {
         // The floor leaves the grid as it found it, so the program's store of the visible
         // answers keeps the survey as it is.
         const auto floorStart = Clock::now();
-        show(pages[1 - shown]);
-        show(pages[shown]);
+        pages.Show(1 - shown);
+        pages.Show(shown);
         const double floor = std::chrono::duration<double>(Clock::now() - floorStart).count() / 2;
         Settle();
         const auto programStart = Clock::now();
