@@ -141,6 +141,13 @@ int Print(const Args& args) {
         return Fail(ExitInput, "no survey files to print");
     }
 
+    // Read once for all the surveys; each survey holds its answers in its own copy.
+    const std::string& dataPath = p->values.at("--data");
+    DataFileContents data;
+    if (const auto e = ReadDataFile(dataPath, data); e != Err::None) {
+        return Fail(ExitInput, dataPath + ": " + StandardDescription(e));
+    }
+
     // One survey alone fails as a whole; of many, each that cannot be printed is left out with
     // its reason and the others are printed.
     const bool one = files.size() == 1;
@@ -155,7 +162,7 @@ int Print(const Args& args) {
         }
         Printable& entry = surveys.emplace_back();
         entry.file = file;
-        int code = LoadScoredSurvey(p->values.at("--data"), file, picks, false, entry.survey);
+        int code = LoadScoredSurvey(data, dataPath, file, picks, false, entry.survey);
         if (code == ExitOk && mode == "results" && !entry.survey.HasResults()) {
             code = Fail(ExitInput, file + ": " +
                                        (picks.empty() ? "no results to print: pick summary lines "

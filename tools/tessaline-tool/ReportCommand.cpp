@@ -112,6 +112,7 @@ public:
         }
         survey_.Load(std::move(data));
         (void)survey_.Index();
+        jobTextsOpened_ = jobTexts_.Open(dataPath_);
         return true;
     }
 
@@ -234,7 +235,9 @@ private:
                 return it->second;
             }
             std::string text;
-            if (const auto e = ReadJobTextAt(dataPath_, ref, text); e != Err::None) {
+            if (const auto e =
+                    jobTextsOpened_ != Err::None ? jobTextsOpened_ : jobTexts_.Read(ref, text);
+                e != Err::None) {
                 std::cerr << "tessaline-tool: " << dataPath_ << ": the job text at " << ref
                           << " cannot be read (" << StandardDescription(e)
                           << "); the job is left out\n";
@@ -247,6 +250,9 @@ private:
     std::string dataPath_;
     Survey survey_;
     std::map<std::int32_t, std::string> texts_;
+    // All the job texts of the run come through one open file.
+    JobTextFile jobTexts_;
+    ErrorCode jobTextsOpened_ = Err::None;
 };
 
 std::string JobsCell(const std::vector<JobLine>& jobs) {

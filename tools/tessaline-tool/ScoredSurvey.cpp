@@ -9,6 +9,7 @@
 #include <charconv>
 #include <iostream>
 #include <set>
+#include <utility>
 
 namespace tessaline::tool {
 
@@ -77,6 +78,12 @@ int LoadScoredSurvey(const std::string& dataPath, const std::string& surveyPath,
     if (const auto e = ReadDataFile(dataPath, data); e != Err::None) {
         return Fail(ExitInput, dataPath + ": " + StandardDescription(e));
     }
+    return LoadScoredSurvey(std::move(data), dataPath, surveyPath, picks, scoreAlways, s);
+}
+
+int LoadScoredSurvey(DataFileContents data, const std::string& dataPath,
+                     const std::string& surveyPath, const std::vector<int>& picks, bool scoreAlways,
+                     Survey& s) {
     SurveyContents survey;
     if (const auto e = ReadSurveyFile(surveyPath, survey); e != Err::None) {
         return Fail(ExitInput, surveyPath + ": " + StandardDescription(e));

@@ -4,6 +4,7 @@
 // and print it.
 
 #include "Args.h"
+#include "core/data/DataModel.h"
 #include "core/services/Messages.h"
 #include "core/survey/Survey.h"
 
@@ -33,5 +34,9 @@ std::optional<std::vector<int>> PicksOption(const Parsed& options);
 // the result rows. Returns the tool's exit code, having reported any problem.
 int LoadScoredSurvey(const std::string& dataPath, const std::string& surveyPath,
                      const std::vector<int>& picks, bool scoreAlways, Survey& s);
+// The same on a data file already read, for a caller that scores many surveys against it.
+int LoadScoredSurvey(DataFileContents data, const std::string& dataPath,
+                     const std::string& surveyPath, const std::vector<int>& picks, bool scoreAlways,
+                     Survey& s);
 
 } // namespace tessaline::tool
