@@ -81,24 +81,7 @@ void BM_LoadDataFile(benchmark::State& state) {
             state.SkipWithError("the synthetic file did not load");
             return;
         }
-        benchmark::DoNotOptimize(d.Activities.data());
-    }
-}
-
-// What the in-memory records alone cost: 32,767 statements with their text and the two
-// 20-element link arrays, built and freed, with no file behind them.
-void BM_RecordFloor(benchmark::State& state) {
-    const std::string text = "Repair bicycles and small engines at home";
-    for (auto _ : state) {
-        tessaline::DataFileContents d;
-        d.TextArena = std::make_shared<std::pmr::monotonic_buffer_resource>(2 << 20);
-        d.Activities.reserve(32767);
-        for (int k = 0; k < 32767; ++k) {
-            auto& a = d.Activities.emplace_back(d.TextArena.get());
-            a.Text.assign(text);
-            a.LinkCount = 20;
-        }
-        benchmark::DoNotOptimize(d.Activities.data());
+        benchmark::DoNotOptimize(d.Statements.data());
     }
 }
 
@@ -116,7 +99,7 @@ bool RunOnceStep(const std::string& step, const std::string& path) {
     } else {
         tessaline::DataFileContents d;
         done = tessaline::ReadDataFile(path, d) == tessaline::Err::None;
-        benchmark::DoNotOptimize(d.Activities.data());
+        benchmark::DoNotOptimize(d.Statements.data());
     }
     const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
                         std::chrono::steady_clock::now() - start)
@@ -170,7 +153,6 @@ void BM_FreshLoadDataFile(benchmark::State& state) {
 }
 
 BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RecordFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadDataFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FreshRawRead)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_FreshLoadDataFile)->Unit(benchmark::kMillisecond)->UseManualTime();
@@ -185,7 +167,6 @@ int main(int argc, char** argv) {
     }
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter reporter({{"BM_LoadDataFile", "BM_RawRead", "goal: at most 2.0"},
-                                   {"BM_RecordFloor", "BM_RawRead", "the records alone, no file"},
                                    {"BM_FreshLoadDataFile", "BM_FreshRawRead",
                                     "once in a fresh process; goal: at most 1.3"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);

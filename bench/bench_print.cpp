@@ -72,8 +72,8 @@ Shipped& Data() {
         s->state.SetPersonalInfo(
             {"Ann Smith\r\n1 High Street\r\nNorthtown", "Year 11", "Room 4", "Mr Brown"});
         Results& r = s->state.EditEvaluation();
-        r.TallyJobs(s->reporter, s->state.Activities(), s->state.Index());
-        r.OfferSummary(s->reporter, s->state.Activities(), s->state.Index());
+        r.TallyJobs(s->reporter, s->state.Data(), s->state.Index());
+        r.OfferSummary(s->reporter, s->state.Data(), s->state.Index());
         for (int line = 0; line < std::min(5, r.OfferedCount()); ++line) {
             r.SetChecked(line, true);
         }
@@ -236,18 +236,19 @@ constexpr int PeakPages = 841;
 Survey LongSurvey(int count) {
     Shipped& shipped = Data();
     DataFileContents data;
-    data.ActivityCount = static_cast<std::int16_t>(count);
     const int kinds = shipped.state.ActivityCount();
+    const std::int32_t noJob[] = {0};
     for (int i = 1; i <= count; ++i) {
-        ActivityRecord& a = data.Activities.emplace_back();
-        a.Text =
-            std::string(shipped.state.Activity((i - 1) % kinds + 1).Text) + " " + std::to_string(i);
-        a.LinkCount = 1;
-        const Answer answers[] = {Answer::Like, Answer::Unsure, Answer::Dislike, Answer::None};
-        WriteAnswer(a, answers[(i - 1) % 4]);
+        AddStatement(data,
+                     std::string(shipped.state.Text((i - 1) % kinds + 1)) + " " + std::to_string(i),
+                     noJob);
     }
     Survey s;
     s.Load(std::move(data));
+    const Answer answers[] = {Answer::Like, Answer::Unsure, Answer::Dislike, Answer::None};
+    for (int i = 1; i <= count; ++i) {
+        s.StoreAnswer(i, answers[(i - 1) % 4]);
+    }
     s.SetPersonalInfo(shipped.state.PersonalInfo());
     return s;
 }

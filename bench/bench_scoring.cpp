@@ -79,11 +79,11 @@ Survey& Made(int count) {
         std::fprintf(stderr, "the synthetic data did not parse\n");
         std::abort();
     }
-    constexpr float Pattern[] = {AnswerLike, AnswerLike, AnswerUnsure, AnswerDislike};
-    for (std::size_t a = 0; a < data.Activities.size(); ++a) {
-        WriteAnswer(data.Activities[a], AnswerOfValue(Pattern[(a * 7 / 3) % 4]));
-    }
     slot->Load(std::move(data));
+    constexpr Answer Pattern[] = {Answer::Like, Answer::Like, Answer::Unsure, Answer::Dislike};
+    for (int a = 0; a < count; ++a) {
+        slot->StoreAnswer(a + 1, Pattern[(a * 7 / 3) % 4]);
+    }
     (void)slot->Index(); // made before the first Summary, as the program's first use makes it
     return *slot;
 }
@@ -108,9 +108,8 @@ void Evaluate(benchmark::State& state, int count) {
     ExitProgramEnd end;
     ErrorReporter reporter(person, end);
     for (auto _ : state) {
-        const bool done =
-            e.TallyJobs(reporter, s.Activities(), s.Index()) &&
-            e.OfferSummary(reporter, s.Activities(), s.Index()) == SummaryOutcome::Offered;
+        const bool done = e.TallyJobs(reporter, s.Data(), s.Index()) &&
+                          e.OfferSummary(reporter, s.Data(), s.Index()) == SummaryOutcome::Offered;
         TickFive(e);
         if (!done || !e.ComputeFavourites(reporter, static_cast<std::size_t>(s.ActivityCount()))) {
             state.SkipWithError("the survey did not score");
@@ -131,11 +130,10 @@ void FirstEvaluate(benchmark::State& state, int count) {
     ExitProgramEnd end;
     ErrorReporter reporter(person, end);
     for (auto _ : state) {
-        const ScoringIndex index = IndexActivities(s.Activities());
+        const ScoringIndex index = IndexStatements(s.Data());
         Results e;
-        const bool done =
-            e.TallyJobs(reporter, s.Activities(), index) &&
-            e.OfferSummary(reporter, s.Activities(), index) == SummaryOutcome::Offered;
+        const bool done = e.TallyJobs(reporter, s.Data(), index) &&
+                          e.OfferSummary(reporter, s.Data(), index) == SummaryOutcome::Offered;
         TickFive(e);
         if (!done || !e.ComputeFavourites(reporter, static_cast<std::size_t>(s.ActivityCount()))) {
             state.SkipWithError("the survey did not score");
@@ -153,7 +151,7 @@ void Tallies(benchmark::State& state, int count) {
     ExitProgramEnd end;
     ErrorReporter reporter(person, end);
     for (auto _ : state) {
-        if (!e.TallyJobs(reporter, s.Activities(), s.Index())) {
+        if (!e.TallyJobs(reporter, s.Data(), s.Index())) {
             state.SkipWithError("the survey did not score");
             return;
         }
@@ -167,12 +165,12 @@ void Summary(benchmark::State& state, int count) {
     NoPerson person;
     ExitProgramEnd end;
     ErrorReporter reporter(person, end);
-    if (!e.TallyJobs(reporter, s.Activities(), s.Index())) {
+    if (!e.TallyJobs(reporter, s.Data(), s.Index())) {
         state.SkipWithError("the survey did not score");
         return;
     }
     for (auto _ : state) {
-        if (e.OfferSummary(reporter, s.Activities(), s.Index()) != SummaryOutcome::Offered) {
+        if (e.OfferSummary(reporter, s.Data(), s.Index()) != SummaryOutcome::Offered) {
             state.SkipWithError("nothing was offered");
             return;
         }
@@ -182,9 +180,13 @@ void Summary(benchmark::State& state, int count) {
 
 void EvaluateLinear(benchmark::State& state, int count) {
     const Survey& s = Made(count);
+    std::vector<ActivityRecord> records;
+    for (std::size_t k = 0; k < s.Data().Count(); ++k) {
+        records.push_back(StatementRecord(s.Data(), k));
+    }
     for (auto _ : state) {
-        const auto tallies = linear::BuildJobTallies(s.Activities());
-        auto summary = linear::BuildSummary(s.Activities(), tallies);
+        const auto tallies = linear::BuildJobTallies(records);
+        auto summary = linear::BuildSummary(records, tallies);
         TickFive(summary.selection, summary.markedCount);
         const auto results = linear::ComputeResults(summary.activities, summary.selection);
         benchmark::DoNotOptimize(results.data());
@@ -193,18 +195,14 @@ void EvaluateLinear(benchmark::State& state, int count) {
 
 // The least any scoring must do: every answer added to its job once.
 void LinkPass(benchmark::State& state, int count) {
-    const Survey& s = Made(count);
-    const ScoringIndex& index = s.Index();
-    std::vector<float> scores(static_cast<std::size_t>(index.JobCount));
+    const DataFileContents& data = Made(count).Data();
+    std::vector<float> scores(data.JobRefOf.size());
     for (auto _ : state) {
         std::fill(scores.begin(), scores.end(), 0.0F);
-        const auto activities = s.Activities();
-        for (std::size_t i = 0; i < activities.size(); ++i) {
-            const ActivityRecord& a = activities[i];
-            const std::int32_t* jobs = index.LinkJob.data() + i * MaxLinks;
-            for (int j = 0; j < a.LinkCount; ++j) {
-                scores[static_cast<std::size_t>(jobs[j])] +=
-                    a.LinkScore[static_cast<std::size_t>(j)];
+        for (std::size_t i = 0; i < data.Count(); ++i) {
+            const float answer = data.Answers[i];
+            for (const std::uint32_t job : data.Links(i)) {
+                scores[job] += answer;
             }
         }
         benchmark::DoNotOptimize(scores.data());

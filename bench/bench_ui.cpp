@@ -159,10 +159,10 @@ public:
         for (int page = 0; page < 2; ++page) {
             for (int r = 0; r < rows; ++r) {
                 const int number = page * rows + r + 1;
-                const tessaline::ActivityRecord& a = survey.Activity(number);
+                const std::string_view text = survey.Text(number);
                 const int column = tessaline::ColumnOf(survey.AnswerOf(number));
                 pages_[static_cast<std::size_t>(page)].push_back(
-                    {QString::fromUtf8(a.Text.data(), static_cast<qsizetype>(a.Text.size())),
+                    {QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
                      {column == tessaline::ColumnLike, column == tessaline::ColumnUnsure,
                       column == tessaline::ColumnDislike}});
             }

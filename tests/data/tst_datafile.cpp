@@ -3,6 +3,7 @@
 #include "fixtures/DataImage.h"
 #include "fixtures/Fixtures.h"
 
+#include <algorithm>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -58,17 +59,25 @@ void TestDataFile::loadsHeaderAndActivities() {
     QCOMPARE(d.JobCount, std::int16_t{4});
     QCOMPARE(d.JobGroupCount, std::int16_t{2});
     QCOMPARE(d.JobGroupTablePos, s.groupTablePos);
-    QCOMPARE(d.Activities.size(), std::size_t{4});
-    QCOMPARE(std::string(d.Activities[1].Text), std::string("Bake bread for a caf\xC3\xA9"));
-    QCOMPARE(std::string(d.Activities[2].Text),
+    QCOMPARE(d.Count(), std::size_t{4});
+    QCOMPARE(std::string(d.Text(1)), std::string("Bake bread for a caf\xC3\xA9"));
+    QCOMPARE(std::string(d.Text(2)),
              std::string("Sort the \xE2\x80\x9Codd\xE2\x80\x9D parcels \xE2\x80\x93 fast"));
-    QCOMPARE(d.Activities[2].LinkCount, std::int16_t{0});
-    QCOMPARE(d.Activities[3].LinkCount, std::int16_t{4});
-    QCOMPARE(d.Activities[3].JobRef[3], s.jobPos[3]);
-    for (const auto& a : d.Activities) {
-        QCOMPARE(a.LinkScore[0], 0.0F);
-        QCOMPARE(a.Marked, 0.0F);
+    QCOMPARE(d.Links(2).size(), std::size_t{0});
+    QCOMPARE(d.Links(3).size(), std::size_t{4});
+    QCOMPARE(d.JobRef(3, 3), s.jobPos[3]);
+    // Jobs are numbered in the order the links first name them, each once.
+    std::vector<std::int32_t> named;
+    for (std::size_t k = 0; k < d.Count(); ++k) {
+        for (std::size_t j = 0; j < d.Links(k).size(); ++j) {
+            const std::int32_t ref = d.JobRef(k, j);
+            if (std::find(named.begin(), named.end(), ref) == named.end()) {
+                named.push_back(ref);
+            }
+        }
     }
+    QCOMPARE(d.JobRefOf, named);
+    QCOMPARE(d.Answers, std::vector<float>(4, 0.0F));
 }
 
 void TestDataFile::jobTextsSplit_data() {
@@ -181,7 +190,7 @@ void TestDataFile::malformed() {
     d.ActivityCount = 77;
     QCOMPARE(int(ReadDataFile(path().toStdString(), d)), code);
     QCOMPARE(d.ActivityCount, std::int16_t{77}); // nothing partial reaches the caller
-    QVERIFY(d.Activities.empty());
+    QVERIFY(d.Statements.empty());
 }
 
 void TestDataFile::retryRunsTheReadAgain() {
@@ -219,7 +228,7 @@ void TestDataFile::cancelLeavesNothingBehind() {
     DataFileContents d;
     QVERIFY(!LoadDataFile(r.reporter, path().toStdString(), d));
     QCOMPARE(r.messages.asked.size(), std::size_t{3});
-    QVERIFY(d.Activities.empty());
+    QVERIFY(d.Statements.empty());
 }
 
 void TestDataFile::jobTextFailureIsEmpty() {

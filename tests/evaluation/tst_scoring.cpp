@@ -54,25 +54,27 @@ float AnswerOfLetter(const QString& letter) {
 }
 
 // "A:L:J1,J2;B:U:J2": statement text, answer (L, U, D or - for none), linked jobs.
-std::vector<ActivityRecord> Checklist(const QString& text) {
-    std::vector<ActivityRecord> activities;
+DataFileContents Checklist(const QString& text) {
+    DataFileContents data;
     for (const QString& entry : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QStringList parts = entry.split(QLatin1Char(':'));
-        ActivityRecord& a = activities.emplace_back();
-        a.Text = parts[0].toStdString();
+        std::vector<std::int32_t> refs;
         for (const QString& job : parts[2].split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-            a.JobRef[static_cast<std::size_t>(a.LinkCount++)] = RefOf(job);
+            refs.push_back(RefOf(job));
         }
-        WriteAnswer(a, AnswerOfValue(AnswerOfLetter(parts[1])));
+        AddStatement(data, parts[0].toStdString(), refs);
+        data.Answers.back() = AnswerOfLetter(parts[1]);
     }
-    return activities;
+    return data;
 }
 
-DataFileContents Contents(std::vector<ActivityRecord> activities) {
-    DataFileContents data;
-    data.ActivityCount = static_cast<std::int16_t>(activities.size());
-    data.Activities = std::move(activities);
-    return data;
+// The statements written out whole, as the plain search reads them.
+std::vector<ActivityRecord> Records(const DataFileContents& data) {
+    std::vector<ActivityRecord> records;
+    for (std::size_t k = 0; k < data.Count(); ++k) {
+        records.push_back(StatementRecord(data, k));
+    }
+    return records;
 }
 
 QString Num(float v) {
@@ -244,13 +246,13 @@ void TestScoring::scoresSummaryAndResults() {
 
     fixtures::Reporting r;
     Survey s;
-    s.Load(Contents(Checklist(checklist)));
+    s.Load(Checklist(checklist));
     Results& e = s.EditEvaluation();
 
-    QVERIFY(e.TallyJobs(r.reporter, s.Activities(), s.Index()));
+    QVERIFY(e.TallyJobs(r.reporter, s.Data(), s.Index()));
     QCOMPARE(TalliesText(e.JobTallies(), true), tallies);
 
-    const SummaryOutcome outcome = e.OfferSummary(r.reporter, s.Activities(), s.Index());
+    const SummaryOutcome outcome = e.OfferSummary(r.reporter, s.Data(), s.Index());
     QCOMPARE(SummaryText(e.SummaryActivities()), summary);
     QCOMPARE(LinesText(e), lines);
     QCOMPARE(outcome, lines.isEmpty() ? SummaryOutcome::NothingQualifies : SummaryOutcome::Offered);
@@ -312,10 +314,10 @@ void TestScoring::explainsEveryListedRow() {
     QFETCH(QString, why);
     fixtures::Reporting r;
     Survey s;
-    s.Load(Contents(Checklist(checklist)));
+    s.Load(Checklist(checklist));
     Results& e = s.EditEvaluation();
-    QVERIFY(e.TallyJobs(r.reporter, s.Activities(), s.Index()));
-    QCOMPARE(e.OfferSummary(r.reporter, s.Activities(), s.Index()), SummaryOutcome::Offered);
+    QVERIFY(e.TallyJobs(r.reporter, s.Data(), s.Index()));
+    QCOMPARE(e.OfferSummary(r.reporter, s.Data(), s.Index()), SummaryOutcome::Offered);
     for (const QString& line : ticks.split(QLatin1Char(','))) {
         e.SetChecked(line.toInt() - 1, true);
     }
@@ -324,7 +326,7 @@ void TestScoring::explainsEveryListedRow() {
 
     QStringList rows;
     for (int item = 1; item <= static_cast<int>(e.Rows().size()); ++item) {
-        const JobExplanation x = ExplainJob(s.Activities(), e.JobTallies(), e.RowJob(item));
+        const JobExplanation x = ExplainJob(s.Data(), e.JobTallies(), e.RowJob(item));
         QString row = QString::fromStdString(e.Row(item).Title) + QLatin1Char(' ') + Num(x.Score) +
                       (x.HighInterest ? QStringLiteral("!") : QString());
         QVERIFY(x.Listed);
@@ -346,7 +348,7 @@ void TestScoring::explainsEveryListedRow() {
     QCOMPARE(rows.join(QLatin1Char(';')), why);
 
     // A job nothing reaches, and a row past the end, explain nothing.
-    const JobExplanation none = ExplainJob(s.Activities(), e.JobTallies(), RefOf("J99"));
+    const JobExplanation none = ExplainJob(s.Data(), e.JobTallies(), RefOf("J99"));
     QCOMPARE(none.Score, 0.0F);
     QVERIFY(none.Reasons.empty() && !none.Listed && !none.HighInterest);
     QCOMPARE(e.RowJob(static_cast<int>(e.Rows().size()) + 1), 0);
@@ -388,17 +390,17 @@ void TestScoring::capacityIsASubscriptError() {
     }
     r.messages.answers.push_back(MessageResult::Cancel);
     Survey s;
-    s.Load(Contents(Checklist(checklist)));
+    s.Load(Checklist(checklist));
     Results& e = s.EditEvaluation();
 
-    const bool tallied = e.TallyJobs(r.reporter, s.Activities(), s.Index());
+    const bool tallied = e.TallyJobs(r.reporter, s.Data(), s.Index());
     QCOMPARE(tallied, step != QLatin1String("tallies"));
     if (step == QLatin1String("tallies")) {
         // The twenty that fit are kept.
         QCOMPARE(TalliesText(e.JobTallies(), false), QStringLiteral("J1=20"));
         QCOMPARE(e.JobTallies()[0].ContributorCount, std::int16_t{20});
     } else {
-        const SummaryOutcome outcome = e.OfferSummary(r.reporter, s.Activities(), s.Index());
+        const SummaryOutcome outcome = e.OfferSummary(r.reporter, s.Data(), s.Index());
         if (step == QLatin1String("summary")) {
             QCOMPARE(outcome, SummaryOutcome::GaveUp);
             // The entry built so far is offered as usual.
@@ -501,7 +503,7 @@ void TestScoring::indexFollowsAReloadedDataFile() {
     load({{"one", {0, 1}}, {"two", {1}}}, first);
     s.Load(std::move(first));
     s.ApplyAnswerCodes(std::vector<std::int16_t>{AnswerCode::Like, AnswerCode::Like});
-    QVERIFY(e.TallyJobs(r.reporter, s.Activities(), s.Index()));
+    QVERIFY(e.TallyJobs(r.reporter, s.Data(), s.Index()));
     QCOMPARE(e.JobTallies().size(), 2U);
     QCOMPARE(e.JobTallies()[1].Score, 2.0F);
 
@@ -510,11 +512,11 @@ void TestScoring::indexFollowsAReloadedDataFile() {
     load({{"one", {2}}, {"one", {0, 2}}}, second);
     s.Load(std::move(second));
     s.ApplyAnswerCodes(std::vector<std::int16_t>{AnswerCode::Like, AnswerCode::Like});
-    QVERIFY(e.TallyJobs(r.reporter, s.Activities(), s.Index()));
+    QVERIFY(e.TallyJobs(r.reporter, s.Data(), s.Index()));
     QCOMPARE(e.JobTallies().size(), 2U);
     QCOMPARE(e.JobTallies()[0].Score, 2.0F);
     QCOMPARE(e.JobTallies()[1].Score, 1.0F);
-    QCOMPARE(e.OfferSummary(r.reporter, s.Activities(), s.Index()), SummaryOutcome::Offered);
+    QCOMPARE(e.OfferSummary(r.reporter, s.Data(), s.Index()), SummaryOutcome::Offered);
     QCOMPARE(static_cast<int>(e.SummaryActivities().size()), 1);
     QCOMPARE(e.SummaryActivities()[0].LinkCount, std::int16_t{3});
 }
@@ -524,14 +526,13 @@ void TestScoring::randomSurveysMatchThePlainSearch_data() {
     QTest::addColumn<int>("maxLinks");
     QTest::addColumn<int>("maxJobs");
     QTest::addColumn<int>("textShare"); // percent of statements that reuse another's text
-    QTest::addColumn<bool>("perLink");  // answers differ from link to link, some links blank
     QTest::addColumn<bool>("repeatJobs");
 
-    QTest::newRow("small, mixed") << 60 << 4 << 40 << 50 << false << true;
-    QTest::newRow("every text distinct") << 120 << 20 << 300 << 0 << false << false;
-    QTest::newRow("many shared texts") << 50 << 3 << 30 << 60 << false << true;
-    QTest::newRow("answers per link") << 60 << 12 << 300 << 30 << true << true;
-    QTest::newRow("full links") << 150 << 20 << 3000 << 0 << true << false;
+    QTest::newRow("small, mixed") << 60 << 4 << 40 << 50 << true;
+    QTest::newRow("every text distinct") << 120 << 20 << 300 << 0 << false;
+    QTest::newRow("many shared texts") << 50 << 3 << 30 << 60 << true;
+    QTest::newRow("long links, shared texts") << 60 << 8 << 300 << 20 << true;
+    QTest::newRow("full links") << 150 << 20 << 3000 << 0 << false;
 }
 
 void TestScoring::randomSurveysMatchThePlainSearch() {
@@ -539,7 +540,6 @@ void TestScoring::randomSurveysMatchThePlainSearch() {
     QFETCH(int, maxLinks);
     QFETCH(int, maxJobs);
     QFETCH(int, textShare);
-    QFETCH(bool, perLink);
     QFETCH(bool, repeatJobs);
 
     std::mt19937 random(20240611U + static_cast<unsigned>(maxCount * 31 + maxLinks));
@@ -551,30 +551,22 @@ void TestScoring::randomSurveysMatchThePlainSearch() {
     for (int round = 0; round < 300; ++round) {
         const int count = pick(1, maxCount);
         const int jobPool = pick(std::max(1, maxJobs / 4), maxJobs);
-        std::vector<ActivityRecord> activities(static_cast<std::size_t>(count));
-        for (std::size_t k = 0; k < activities.size(); ++k) {
-            ActivityRecord& a = activities[k];
+        DataFileContents data;
+        std::vector<std::string> texts;
+        for (int k = 0; k < count; ++k) {
             const bool reuse = k > 0 && pick(1, 100) <= textShare;
-            if (reuse) {
-                a.Text =
-                    activities[static_cast<std::size_t>(pick(0, static_cast<int>(k) - 1))].Text;
-            } else {
-                a.Text = "statement " + std::to_string(k);
+            texts.push_back(reuse ? texts[static_cast<std::size_t>(pick(0, k - 1))]
+                                  : "statement " + std::to_string(k));
+            std::vector<std::int32_t> refs(static_cast<std::size_t>(pick(0, maxLinks)));
+            for (std::size_t j = 0; j < refs.size(); ++j) {
+                refs[j] = repeatJobs && j > 0 && pick(0, 4) == 0
+                              ? refs[static_cast<std::size_t>(pick(0, static_cast<int>(j) - 1))]
+                              : 13 * pick(1, jobPool);
             }
-            a.LinkCount = static_cast<std::int16_t>(pick(0, maxLinks));
-            for (std::size_t j = 0; j < static_cast<std::size_t>(a.LinkCount); ++j) {
-                a.JobRef[j] =
-                    repeatJobs && j > 0 && pick(0, 4) == 0
-                        ? a.JobRef[static_cast<std::size_t>(pick(0, static_cast<int>(j) - 1))]
-                        : 13 * pick(1, jobPool);
-            }
-            WriteAnswer(a, AnswerOfValue(answers[static_cast<std::size_t>(pick(0, 3))]));
-            if (perLink) {
-                for (std::size_t j = 0; j < static_cast<std::size_t>(a.LinkCount); ++j) {
-                    a.LinkScore[j] = answers[static_cast<std::size_t>(pick(0, 3))];
-                }
-            }
+            AddStatement(data, texts.back(), refs);
+            data.Answers.back() = answers[static_cast<std::size_t>(pick(0, 3))];
         }
+        const std::vector<ActivityRecord> activities = Records(data);
         // The plain version keeps no capacities; surveys beyond them are the other test's.
         std::map<std::int32_t, int> perJob;
         for (const ActivityRecord& a : activities) {
@@ -601,14 +593,59 @@ void TestScoring::randomSurveysMatchThePlainSearch() {
             return true;
         };
         fixtures::Reporting r;
-        const ScoringIndex index = IndexActivities(activities);
         std::vector<JobTally> tallies;
-        QVERIFY(BuildJobTallies(r.reporter, activities, index, tallies));
+        QVERIFY(BuildJobTallies(r.reporter, data, tallies));
         ExpectSameTallies(tallies, wantTallies, true);
+        if (!withinCapacities(tallies)) {
+            continue;
+        }
+        auto want = linear::BuildSummary(activities, tallies);
+        std::vector<int> lines(static_cast<std::size_t>(want.markedCount));
+        std::iota(lines.begin(), lines.end(), 0);
+        std::shuffle(lines.begin(), lines.end(), random);
+        lines.resize(std::min<std::size_t>(lines.size(), 5));
+        for (const int line : lines) {
+            want.selection[static_cast<std::size_t>(line)].Checked = -1;
+        }
+        const auto wantResults = linear::ComputeResults(want.activities, want.selection);
+        if (wantResults.size() > activities.size()) {
+            continue;
+        }
 
-        // The summary follows whatever tallies it is given: those just built, the same ones
-        // handed to an index that did not build them, and edited ones.
-        std::vector<std::vector<JobTally>> given{tallies, tallies};
+        // The evaluation the windows use: sums, lines gathered one at a time, tallies on demand.
+        Survey s;
+        s.Load(data);
+        Results& e = s.EditEvaluation();
+        QVERIFY(e.TallyJobs(r.reporter, s.Data(), s.Index()));
+        QCOMPARE(e.OfferSummary(r.reporter, s.Data(), s.Index()),
+                 want.any ? SummaryOutcome::Offered : SummaryOutcome::NothingQualifies);
+        QCOMPARE(e.OfferedCount(), want.markedCount);
+        for (const int line : lines) {
+            e.SetChecked(line, true);
+        }
+        // One ticked line gathered before the rest, as the window shows them.
+        if (!lines.empty()) {
+            (void)e.OfferedActivity(lines.front());
+        }
+        std::vector<ActivityRecord> shown;
+        for (int line = 0; line < e.OfferedCount(); ++line) {
+            shown.push_back(e.OfferedActivity(line));
+        }
+        QCOMPARE(e.ComputeFavourites(r.reporter, activities.size()), !wantResults.empty());
+        ExpectSameTallies(e.ResultTallies(), wantResults, false);
+        ExpectSameRecords(e.SummaryActivities(), want.activities);
+        for (int line = 0; line < e.OfferedCount(); ++line) {
+            const auto at = static_cast<std::size_t>(
+                want.selection[static_cast<std::size_t>(line)].Activity - 1);
+            ExpectSameRecords(std::span(&shown[static_cast<std::size_t>(line)], 1),
+                              std::span(&want.activities[at], 1));
+        }
+        ExpectSameTallies(e.JobTallies(), wantTallies, true);
+        ++compared;
+
+        // The written-out summary follows whatever tallies it is given: those just built and
+        // edited ones.
+        std::vector<std::vector<JobTally>> given{tallies};
         if (tallies.size() > 1) {
             std::vector<JobTally> swapped = tallies;
             std::swap(swapped.front(), swapped.back());
@@ -626,72 +663,58 @@ void TestScoring::randomSurveysMatchThePlainSearch() {
             t.Contributors[static_cast<std::size_t>(--t.ContributorCount)] = 0;
             given.push_back(fewer);
         }
+        if (!tallies.empty()) {
+            std::vector<JobTally> rescored = tallies;
+            rescored.back().Score += 1.0F;
+            given.push_back(rescored);
+        }
+        const ScoringIndex index = IndexStatements(data);
         for (std::size_t g = 0; g < given.size(); ++g) {
             const std::span<const JobTally> from = given[g];
             if (!withinCapacities(from)) {
                 continue;
             }
-            auto want = linear::BuildSummary(activities, from);
-            std::vector<int> lines(static_cast<std::size_t>(want.markedCount));
-            std::iota(lines.begin(), lines.end(), 0);
-            std::shuffle(lines.begin(), lines.end(), random);
-            lines.resize(std::min<std::size_t>(lines.size(), 5));
+            auto wanted = linear::BuildSummary(activities, from);
             for (const int line : lines) {
-                want.selection[static_cast<std::size_t>(line)].Checked = -1;
+                if (line < wanted.markedCount) {
+                    wanted.selection[static_cast<std::size_t>(line)].Checked = -1;
+                }
             }
-            const auto wantResults = linear::ComputeResults(want.activities, want.selection);
-            if (wantResults.size() > activities.size()) {
+            const auto wantedResults = linear::ComputeResults(wanted.activities, wanted.selection);
+            if (wantedResults.size() > activities.size()) {
                 continue;
             }
-
-            const ScoringIndex other = IndexActivities(activities);
-            const ScoringIndex& with = g == 1 ? other : index;
             // Left over from an earlier, longer summary: reused entries must not keep old jobs.
             std::vector<ActivityRecord> summary(activities.size() + 3);
-            for (ActivityRecord& e : summary) {
-                e.Text = "left over";
-                e.LinkCount = MaxLinks;
-                e.JobRef.fill(99);
-                e.LinkScore.fill(2.0F);
-                e.Marked = -1.0F;
+            for (ActivityRecord& entry : summary) {
+                entry.Text = "left over";
+                entry.LinkCount = MaxLinks;
+                entry.JobRef.fill(99);
+                entry.LinkScore.fill(2.0F);
+                entry.Marked = -1.0F;
             }
             std::vector<SummarySelectionRow> selection;
             int marked = -1;
-            QCOMPARE(
-                BuildSummaryContent(r.reporter, activities, with, from, summary, selection, marked),
-                want.any ? SummaryOutcome::Offered : SummaryOutcome::NothingQualifies);
-            ExpectSameRecords(summary, want.activities);
-            for (const ActivityRecord& e : summary) {
-                for (std::size_t j = static_cast<std::size_t>(e.LinkCount); j < MaxLinks; ++j) {
-                    QCOMPARE(e.JobRef[j], 0);
-                    QCOMPARE(e.LinkScore[j], 0.0F);
+            QCOMPARE(BuildSummaryContent(r.reporter, data, index, from, summary, selection, marked),
+                     wanted.any ? SummaryOutcome::Offered : SummaryOutcome::NothingQualifies);
+            ExpectSameRecords(summary, wanted.activities);
+            for (const ActivityRecord& entry : summary) {
+                for (std::size_t j = static_cast<std::size_t>(entry.LinkCount); j < MaxLinks; ++j) {
+                    QCOMPARE(entry.JobRef[j], 0);
+                    QCOMPARE(entry.LinkScore[j], 0.0F);
                 }
             }
-            QCOMPARE(marked, want.markedCount);
-            QCOMPARE(selection.size(), want.selection.size());
+            QCOMPARE(marked, wanted.markedCount);
+            QCOMPARE(selection.size(), wanted.selection.size());
             for (std::size_t k = 0; k < selection.size(); ++k) {
-                QCOMPARE(selection[k].Activity, want.selection[k].Activity);
-                selection[k].Checked = want.selection[k].Checked;
+                QCOMPARE(selection[k].Activity, wanted.selection[k].Activity);
+                selection[k].Checked = wanted.selection[k].Checked;
             }
             std::vector<JobTally> results;
             QCOMPARE(ComputeResults(r.reporter, summary, selection, activities.size(), results),
-                     !wantResults.empty());
-            ExpectSameTallies(results, wantResults, false);
+                     !wantedResults.empty());
+            ExpectSameTallies(results, wantedResults, false);
             ++compared;
-        }
-        if (!tallies.empty() && withinCapacities(tallies)) {
-            // Same contributors, other score: only the score tells them from the built ones.
-            std::vector<JobTally> rescored = tallies;
-            rescored.back().Score += 1.0F;
-            const auto want = linear::BuildSummary(activities, rescored);
-            std::vector<ActivityRecord> summary;
-            std::vector<SummarySelectionRow> selection;
-            int marked = -1;
-            QCOMPARE(BuildSummaryContent(r.reporter, activities, index, rescored, summary,
-                                         selection, marked),
-                     want.any ? SummaryOutcome::Offered : SummaryOutcome::NothingQualifies);
-            ExpectSameRecords(summary, want.activities);
-            QCOMPARE(marked, want.markedCount);
         }
         QVERIFY(r.messages.asked.empty());
     }

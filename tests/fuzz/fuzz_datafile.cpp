@@ -15,9 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     std::string text;
-    for (const auto& a : contents.Activities) {
-        for (int j = 0; j < a.LinkCount; ++j) {
-            (void)ParseJobText(source, a.JobRef[static_cast<std::size_t>(j)], text);
+    for (std::size_t k = 0; k < contents.Count(); ++k) {
+        (void)contents.Text(k);
+        for (std::size_t j = 0; j < contents.Links(k).size(); ++j) {
+            (void)ParseJobText(source, contents.JobRef(k, j), text);
         }
     }
     std::vector<JobGroupEntry> groups;

@@ -58,10 +58,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     NoEnd end;
     ErrorReporter reporter(messages, end);
     Results& results = survey.EditEvaluation();
-    if (!results.TallyJobs(reporter, survey.Activities(), survey.Index())) {
+    if (!results.TallyJobs(reporter, survey.Data(), survey.Index())) {
         return 0;
     }
-    if (results.OfferSummary(reporter, survey.Activities(), survey.Index()) ==
+    if (results.OfferSummary(reporter, survey.Data(), survey.Index()) ==
         SummaryOutcome::NothingQualifies) {
         return 0;
     }

@@ -67,18 +67,18 @@ public:
 
 Survey Filled(int count) {
     DataFileContents data;
-    data.ActivityCount = static_cast<std::int16_t>(count);
+    const std::int32_t noJob[] = {0};
     for (int i = 1; i <= count; ++i) {
-        ActivityRecord& a = data.Activities.emplace_back();
-        a.Text = "Statement " + std::to_string(i);
-        a.LinkCount = 1;
-        WriteAnswer(a, AnswerOfValue(i % 4 == 0   ? AnswerNone
-                                     : i % 4 == 1 ? AnswerLike
-                                     : i % 4 == 2 ? AnswerUnsure
-                                                  : AnswerDislike));
+        AddStatement(data, "Statement " + std::to_string(i), noJob);
     }
     Survey s;
     s.Load(std::move(data));
+    for (int i = 1; i <= count; ++i) {
+        s.StoreAnswer(i, i % 4 == 0   ? Answer::None
+                         : i % 4 == 1 ? Answer::Like
+                         : i % 4 == 2 ? Answer::Unsure
+                                      : Answer::Dislike);
+    }
     s.SetPersonalInfo({"Ann Smith\r\n1 High Street", "Year 11", "Room 4", "Mr Brown"});
     std::vector<JobTextFields> rows;
     for (int i = 1; i <= 6; ++i) {
@@ -561,14 +561,15 @@ void TestPrinting::textsStayOnTheSheet() {
     NoPrintProgress progress;
     Survey s = Filled(3);
     DataFileContents data;
-    data.ActivityCount = 3;
+    const std::int32_t noJob[] = {0};
     for (int i = 1; i <= 3; ++i) {
-        ActivityRecord& a = data.Activities.emplace_back();
-        a.Text = i == 1 ? statement.toStdString() : "Statement " + std::to_string(i);
-        a.LinkCount = 1;
-        WriteAnswer(a, Answer::Like);
+        AddStatement(data, i == 1 ? statement.toStdString() : "Statement " + std::to_string(i),
+                     noJob);
     }
     s.Load(std::move(data));
+    for (int i = 1; i <= 3; ++i) {
+        s.StoreAnswer(i, Answer::Like);
+    }
     s.SetPersonalInfo(info);
     PrintDocument(PrintWhat::SurveyForm, s, model, reporting.reporter, progress, "today");
     QVERIFY(reporting.messages.asked.empty());

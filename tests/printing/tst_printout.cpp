@@ -44,20 +44,19 @@ const int DislikeMark = 7 * ColumnUnit + Width("Dislike", 14) / 2;
 Survey Filled(int count, std::vector<float> answers = {}, PersonalDetails info = {},
               const std::string& firstText = {}) {
     DataFileContents data;
-    data.ActivityCount = static_cast<std::int16_t>(count);
+    const std::int32_t noJob[] = {0};
     for (int i = 1; i <= count; ++i) {
-        ActivityRecord& a = data.Activities.emplace_back();
-        a.Text = "Statement " + std::to_string(i);
-        a.LinkCount = 1;
-        WriteAnswer(a, AnswerOfValue(static_cast<std::size_t>(i - 1) < answers.size()
-                                         ? answers[static_cast<std::size_t>(i - 1)]
-                                         : AnswerNone));
-    }
-    if (!firstText.empty() && count > 0) {
-        data.Activities[0].Text = firstText;
+        AddStatement(data,
+                     i == 1 && !firstText.empty() ? firstText : "Statement " + std::to_string(i),
+                     noJob);
     }
     Survey s;
     s.Load(std::move(data));
+    for (int i = 1; i <= count; ++i) {
+        s.StoreAnswer(i, AnswerOfValue(static_cast<std::size_t>(i - 1) < answers.size()
+                                           ? answers[static_cast<std::size_t>(i - 1)]
+                                           : AnswerNone));
+    }
     s.SetPersonalInfo(std::move(info));
     return s;
 }
@@ -308,7 +307,7 @@ void TestPrintout::leadersStopBeforeTheLikeColumn() {
 
 void TestPrintout::statementPastTheLikeColumnHasNoLeaders() {
     const Survey s = Filled(1, {AnswerDislike}, {}, std::string(70, 'w'));
-    QVERIFY(720 + Width(s.Activity(1).Text, 11) > LikeMark);
+    QVERIFY(720 + Width(s.Text(1), 11) > LikeMark);
     Run r;
     r.Print(PrintWhat::SurveyForm, s);
     QVERIFY(r.printer.TextsEqual(". ").empty());

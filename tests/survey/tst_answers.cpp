@@ -10,20 +10,24 @@ using namespace tessaline;
 
 namespace {
 
-ActivityRecord WithLinks(int links) {
-    ActivityRecord a;
-    a.LinkCount = static_cast<std::int16_t>(links);
-    return a;
-}
-
 // A survey on statements with these numbers of links.
 void LoadLinks(Survey& survey, const std::vector<int>& links) {
     DataFileContents data;
     for (const int n : links) {
-        data.Activities.push_back(WithLinks(n));
+        const std::vector<std::int32_t> refs(static_cast<std::size_t>(n), 100);
+        AddStatement(data, "", refs);
     }
-    data.ActivityCount = static_cast<std::int16_t>(data.Activities.size());
     survey.Load(std::move(data));
+}
+
+// Statements each linking one job.
+DataFileContents OneJobEach(const std::vector<std::pair<const char*, std::int32_t>>& statements) {
+    DataFileContents data;
+    for (const auto& [text, ref] : statements) {
+        const std::int32_t refs[] = {ref};
+        AddStatement(data, text, refs);
+    }
+    return data;
 }
 
 class RecordingBusy : public Busy {
@@ -39,8 +43,8 @@ protected:
 class TestAnswers : public QObject {
     Q_OBJECT
 private slots:
-    void answerIsStoredInEveryUsedLink_data();
-    void answerIsStoredInEveryUsedLink();
+    void answerIsKeptOncePerStatement_data();
+    void answerIsKeptOncePerStatement();
     void codesRoundTripThroughTheSurveyFormat();
     void listenersHearEveryStateChangeOnce();
     void forgettingResultsKeepsTheSummary();
@@ -48,7 +52,7 @@ private slots:
     void busyPointerNests();
 };
 
-void TestAnswers::answerIsStoredInEveryUsedLink_data() {
+void TestAnswers::answerIsKeptOncePerStatement_data() {
     QTest::addColumn<int>("links");
     QTest::addColumn<int>("answer");
     QTest::newRow("three links, like") << 3 << int(Answer::Like);
@@ -57,7 +61,7 @@ void TestAnswers::answerIsStoredInEveryUsedLink_data() {
     QTest::newRow("no links, unsure") << 0 << int(Answer::Unsure);
 }
 
-void TestAnswers::answerIsStoredInEveryUsedLink() {
+void TestAnswers::answerIsKeptOncePerStatement() {
     QFETCH(int, links);
     QFETCH(int, answer);
     const auto given = static_cast<Answer>(answer);
@@ -65,11 +69,13 @@ void TestAnswers::answerIsStoredInEveryUsedLink() {
     LoadLinks(survey, {links});
     survey.StoreAnswer(1, given);
     QVERIFY(survey.AnswerOf(1) == given);
-    const ActivityRecord& a = survey.Activity(1);
-    const int written = std::max(links, 1);
+    // Written out whole, every link carries it; without links it is still kept and saved.
+    const ActivityRecord a = StatementRecord(survey.Data(), 0);
+    QCOMPARE(int(a.LinkCount), links);
     for (int k = 0; k < MaxLinks; ++k) {
-        QCOMPARE(a.LinkScore[static_cast<std::size_t>(k)], k < written ? ValueOf(given) : 0.0F);
+        QCOMPARE(a.LinkScore[static_cast<std::size_t>(k)], k < links ? ValueOf(given) : 0.0F);
     }
+    QCOMPARE(survey.AnswerCodes(), std::vector<std::int16_t>{CodeOf(given)});
 }
 
 void TestAnswers::codesRoundTripThroughTheSurveyFormat() {
@@ -118,22 +124,14 @@ void TestAnswers::listenersHearEveryStateChangeOnce() {
 
 void TestAnswers::forgettingResultsKeepsTheSummary() {
     // Two statements on one job, both liked: the job is listed in capitals.
-    DataFileContents data;
-    for (const char* text : {"Bake bread", "Decorate cakes"}) {
-        ActivityRecord a = WithLinks(1);
-        a.Text = text;
-        a.JobRef[0] = 100;
-        data.Activities.push_back(a);
-    }
-    data.ActivityCount = 2;
     Survey survey;
-    survey.Load(std::move(data));
+    survey.Load(OneJobEach({{"Bake bread", 100}, {"Decorate cakes", 100}}));
     survey.StoreAnswer(1, Answer::Like);
     survey.StoreAnswer(2, Answer::Like);
     fixtures::Reporting reporting;
     Results& r = survey.EditEvaluation();
-    QVERIFY(r.TallyJobs(reporting.reporter, survey.Activities(), survey.Index()));
-    QVERIFY(r.OfferSummary(reporting.reporter, survey.Activities(), survey.Index()) ==
+    QVERIFY(r.TallyJobs(reporting.reporter, survey.Data(), survey.Index()));
+    QVERIFY(r.OfferSummary(reporting.reporter, survey.Data(), survey.Index()) ==
             SummaryOutcome::Offered);
     QCOMPARE(r.OfferedCount(), 2);
     r.SetChecked(1, true);
@@ -154,29 +152,19 @@ void TestAnswers::forgettingResultsKeepsTheSummary() {
 // The lines are gathered when asked for: tallying again, or moving the survey, must not change
 // what the offered lines show until the summary is offered again.
 void TestAnswers::offeredLinesStayUntilOfferedAgain() {
-    DataFileContents data;
-    std::int32_t ref = 100;
-    for (const char* text : {"Bake bread", "Decorate cakes"}) {
-        ActivityRecord a = WithLinks(1);
-        a.Text = text;
-        a.JobRef[0] = ref;
-        ref += 100;
-        data.Activities.push_back(a);
-    }
-    data.ActivityCount = 2;
     Survey survey;
-    survey.Load(std::move(data));
+    survey.Load(OneJobEach({{"Bake bread", 100}, {"Decorate cakes", 200}}));
     survey.StoreAnswer(1, Answer::Like);
     survey.StoreAnswer(2, Answer::Like);
     fixtures::Reporting reporting;
     Results& r = survey.EditEvaluation();
-    QVERIFY(r.TallyJobs(reporting.reporter, survey.Activities(), survey.Index()));
-    QVERIFY(r.OfferSummary(reporting.reporter, survey.Activities(), survey.Index()) ==
+    QVERIFY(r.TallyJobs(reporting.reporter, survey.Data(), survey.Index()));
+    QVERIFY(r.OfferSummary(reporting.reporter, survey.Data(), survey.Index()) ==
             SummaryOutcome::Offered);
     QCOMPARE(r.OfferedActivity(0).LinkScore[0], ValueOf(Answer::Like));
 
     survey.StoreAnswer(1, Answer::Dislike);
-    QVERIFY(r.TallyJobs(reporting.reporter, survey.Activities(), survey.Index()));
+    QVERIFY(r.TallyJobs(reporting.reporter, survey.Data(), survey.Index()));
     QCOMPARE(r.JobTallies()[0].Score, ValueOf(Answer::Dislike));
     Survey moved = std::move(survey);
     const Results& kept = moved.Evaluation();

@@ -381,7 +381,7 @@ void TestGrid::autoAdvance() {
 void TestGrid::statementWithoutLinksKeepsItsAnswer() {
     MainWindowFixture f(Statements(80, {2}));
     Frm& w = *f.window;
-    QCOMPARE(f.survey.Activity(2).LinkCount, std::int16_t{0});
+    QCOMPARE(f.survey.LinkCount(2), 0);
     Click(fixtures::Ctl<tessaline::ui::kit::SSCheck>(w, "Chk_Like", 1));
     Key(Qt::Key_PageDown);
     Key(Qt::Key_PageUp);

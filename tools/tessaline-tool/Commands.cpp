@@ -85,17 +85,12 @@ int DumpData(const Args& args) {
         }
     }
     std::map<std::int32_t, std::string> jobs;
-    for (const auto& a : data.Activities) {
-        for (int j = 0; j < a.LinkCount; ++j) {
-            const auto ref = a.JobRef[static_cast<std::size_t>(j)];
-            if (!jobs.contains(ref)) {
-                std::string text;
-                if (const auto e = ReadJobTextAt(path, ref, text); e != Err::None) {
-                    return FailFile(path, e);
-                }
-                jobs.emplace(ref, std::move(text));
-            }
+    for (const std::int32_t ref : data.JobRefOf) {
+        std::string text;
+        if (const auto e = ReadJobTextAt(path, ref, text); e != Err::None) {
+            return FailFile(path, e);
         }
+        jobs.emplace(ref, std::move(text));
     }
     for (const auto& list : groupJobs) {
         for (const auto& job : list) {
@@ -110,12 +105,12 @@ int DumpData(const Args& args) {
         j["jobCount"] = data.JobCount;
         j["activityCount"] = data.ActivityCount;
         j["activities"] = json::array();
-        for (const auto& a : data.Activities) {
+        for (std::size_t k = 0; k < data.Count(); ++k) {
             json refs = json::array();
-            for (int k = 0; k < a.LinkCount; ++k) {
-                refs.push_back(a.JobRef[static_cast<std::size_t>(k)]);
+            for (const std::uint32_t job : data.Links(k)) {
+                refs.push_back(data.JobRefOf[job]);
             }
-            j["activities"].push_back({{"text", std::string(a.Text)}, {"jobRefs", refs}});
+            j["activities"].push_back({{"text", std::string(data.Text(k))}, {"jobRefs", refs}});
         }
         j["jobs"] = json::object();
         for (const auto& [ref, text] : jobs) {
@@ -138,11 +133,10 @@ int DumpData(const Args& args) {
               << "  " << data.ActivityCount << " statements, " << data.JobCount
               << " jobs referred to, " << data.JobGroupCount << " job groups (table at position "
               << data.JobGroupTablePos << ")\n\nStatements:\n";
-    for (std::size_t k = 0; k < data.Activities.size(); ++k) {
-        const auto& a = data.Activities[k];
-        std::cout << "  " << (k + 1) << ". " << a.Text << '\n';
-        for (int l = 0; l < a.LinkCount; ++l) {
-            const auto ref = a.JobRef[static_cast<std::size_t>(l)];
+    for (std::size_t k = 0; k < data.Count(); ++k) {
+        std::cout << "  " << (k + 1) << ". " << data.Text(k) << '\n';
+        for (const std::uint32_t job : data.Links(k)) {
+            const auto ref = data.JobRefOf[job];
             std::cout << "       -> " << SplitJobText(jobs[ref]).Title << "  (at " << ref << ")\n";
         }
     }

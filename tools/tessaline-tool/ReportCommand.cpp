@@ -178,7 +178,7 @@ private:
             row.status = "failed";
             row.problem = "scoring stopped: " + messages.last;
         };
-        if (!r.TallyJobs(reporter, survey_.Activities(), survey_.Index())) {
+        if (!r.TallyJobs(reporter, survey_.Data(), survey_.Index())) {
             stopped();
             return;
         }
@@ -188,7 +188,7 @@ private:
         std::vector<JobLine> listed;
         for (const int item : ListingOrder(rows)) {
             const auto i = static_cast<std::size_t>(item - 1);
-            listed.push_back({rows[i], ExplainJob(survey_.Activities(), r.JobTallies(), jobs[i])});
+            listed.push_back({rows[i], ExplainJob(survey_.Data(), r.JobTallies(), jobs[i])});
         }
         std::stable_sort(listed.begin(), listed.end(), [](const JobLine& a, const JobLine& b) {
             return a.why.Score > b.why.Score;
@@ -199,8 +199,7 @@ private:
         if (row.picks.empty()) {
             return;
         }
-        if (r.OfferSummary(reporter, survey_.Activities(), survey_.Index()) ==
-            SummaryOutcome::GaveUp) {
+        if (r.OfferSummary(reporter, survey_.Data(), survey_.Index()) == SummaryOutcome::GaveUp) {
             stopped();
             return;
         }
@@ -222,7 +221,7 @@ private:
         r.ListPending(Reader());
         for (const int item : ListingOrder(r.Rows())) {
             row.results.push_back(
-                {r.Row(item), ExplainJob(survey_.Activities(), r.JobTallies(), r.RowJob(item))});
+                {r.Row(item), ExplainJob(survey_.Data(), r.JobTallies(), r.RowJob(item))});
         }
     }
 

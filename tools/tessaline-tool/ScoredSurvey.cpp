@@ -117,8 +117,8 @@ int LoadScoredSurvey(DataFileContents data, const std::string& dataPath,
                                "job per statement)");
     };
     Results& r = s.EditEvaluation();
-    if (!r.TallyJobs(reporter, s.Activities(), s.Index()) ||
-        r.OfferSummary(reporter, s.Activities(), s.Index()) == SummaryOutcome::GaveUp) {
+    if (!r.TallyJobs(reporter, s.Data(), s.Index()) ||
+        r.OfferSummary(reporter, s.Data(), s.Index()) == SummaryOutcome::GaveUp) {
         return stopped();
     }
     for (const int line : picks) {

@@ -142,17 +142,10 @@ bool IsValidUtf8(std::string_view text) {
 
 namespace {
 
-template <typename Text> void DecodeStored(std::string_view stored, Text& out) {
-    if (AllAscii(stored)) {
-        out.assign(stored);
+void DecodeStored(std::string_view stored, std::string& out) {
+    if (std::string_view utf8; StoredAsUtf8(stored, utf8)) {
+        out.assign(utf8);
         return;
-    }
-    if (stored.starts_with(Utf8Marker)) {
-        const std::string_view rest = stored.substr(Utf8Marker.size());
-        if (IsValidUtf8(rest)) {
-            out.assign(rest);
-            return;
-        }
     }
     std::string decoded;
     decoded.reserve(stored.size() + stored.size() / 2);
@@ -170,8 +163,19 @@ std::string AnsiToUtf8(std::string_view stored) {
     return out;
 }
 
-void AnsiToUtf8(std::string_view stored, std::pmr::string& utf8) {
-    DecodeStored(stored, utf8);
+bool StoredAsUtf8(std::string_view stored, std::string_view& utf8) {
+    if (AllAscii(stored)) {
+        utf8 = stored;
+        return true;
+    }
+    if (stored.starts_with(Utf8Marker)) {
+        const std::string_view rest = stored.substr(Utf8Marker.size());
+        if (IsValidUtf8(rest)) {
+            utf8 = rest;
+            return true;
+        }
+    }
+    return false;
 }
 
 std::string Utf8ToAnsi(std::string_view utf8) {

@@ -3,7 +3,6 @@
 // Stored text is Windows-1252; the program works in UTF-8. Text that Windows-1252 cannot hold is
 // stored as the UTF-8 marker EF BB BF followed by UTF-8, so nothing a person types is lost.
 
-#include <memory_resource>
 #include <string>
 #include <string_view>
 
@@ -15,7 +14,9 @@ inline constexpr std::string_view Utf8Marker = "\xEF\xBB\xBF";
 // UTF-8; everything else is Windows-1252 (the five unassigned bytes map to U+0081 and friends, so
 // every byte string round-trips).
 std::string AnsiToUtf8(std::string_view stored);
-void AnsiToUtf8(std::string_view stored, std::pmr::string& utf8);
+// The UTF-8 that stored bytes already are, as a view into them: the bytes themselves when plain
+// ASCII, what follows the marker when that is valid UTF-8. False when they must be converted.
+bool StoredAsUtf8(std::string_view stored, std::string_view& utf8);
 
 // UTF-8 to stored bytes: Windows-1252 when every character fits and the result cannot be mistaken
 // for the marker, otherwise the marker and the UTF-8 itself. Invalid UTF-8 sequences become U+FFFD.

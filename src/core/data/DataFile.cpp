@@ -4,7 +4,9 @@
 #include "core/data/AnsiText.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace tessaline {
@@ -16,10 +18,17 @@ bool PositionInFile(std::int32_t pos, std::int64_t fileSize) {
 }
 
 std::int32_t LoadI32(const char* p) {
-    const auto* b = reinterpret_cast<const unsigned char*>(p);
-    return static_cast<std::int32_t>(
-        static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
-        (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24));
+    if constexpr (std::endian::native == std::endian::little) {
+        // One load the compiler can widen over a run of links.
+        std::int32_t v = 0;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    } else {
+        const auto* b = reinterpret_cast<const unsigned char*>(p);
+        return static_cast<std::int32_t>(
+            static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
+            (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24));
+    }
 }
 
 template <typename Parse> ErrorCode WithDataFile(const std::string& path, Parse&& parse) {
@@ -33,55 +42,247 @@ template <typename Parse> ErrorCode WithDataFile(const std::string& path, Parse&
 
 } // namespace
 
-ErrorCode ParseDataFile(ByteSource& source, std::int64_t fileSize, DataFileContents& out) {
-    ByteReader in(source);
-    DataFileContents data;
-    std::int16_t reserved = 0;
-    if (const auto e = in.ReadI32(data.JobGroupTablePos); e != Err::None) {
-        return e;
+namespace {
+
+// The file's bytes from its start, read into the kept table a piece at a time as the parse
+// reaches them, so the job texts after the table are mostly left unread. Offsets, not pointers,
+// name what was read, since the table moves when it grows.
+class TableReader {
+public:
+    TableReader(ByteSource& source, std::int64_t fileSize)
+        : source_(source),
+          fileSize_(static_cast<std::size_t>(std::max<std::int64_t>(fileSize, 0))) {}
+
+    // Room for the whole table, when the file is as large as `expected` says.
+    void Expect(std::int64_t expected) {
+        Grow(std::min(static_cast<std::size_t>(std::max<std::int64_t>(expected, 0)), fileSize_));
     }
-    for (std::int16_t* field :
-         {&data.JobGroupCount, &reserved, &data.JobCount, &data.ActivityCount}) {
-        if (const auto e = in.ReadI16(*field); e != Err::None) {
-            return e;
+
+    ErrorCode Need(std::size_t n) {
+        if (size_ - pos_ >= n) {
+            return Err::None;
+        }
+        const std::size_t want = pos_ + n;
+        if (want > capacity_) {
+            Grow(std::max(want, std::min(capacity_ * 2, fileSize_)));
+        }
+        const std::size_t target = std::min(capacity_, std::max(want, size_ + Piece));
+        while (size_ < want) {
+            std::size_t got = 0;
+            if (const auto e = source_.ReadAt(static_cast<std::int64_t>(size_),
+                                              bytes_.get() + size_, target - size_, got);
+                e != Err::None) {
+                return e;
+            }
+            if (got == 0) {
+                return Err::InputPastEnd;
+            }
+            size_ += got;
+        }
+        return Err::None;
+    }
+    std::size_t Pos() const { return pos_; }
+    const char* Take(std::size_t n) {
+        const char* p = bytes_.get() + pos_;
+        pos_ += n;
+        return p;
+    }
+    std::int16_t TakeI16() {
+        const auto* b = reinterpret_cast<const unsigned char*>(Take(2));
+        return static_cast<std::int16_t>(b[0] | (b[1] << 8));
+    }
+    std::shared_ptr<const char[]> Bytes() const { return bytes_; }
+
+private:
+    static constexpr std::size_t Piece = 256 * 1024;
+
+    void Grow(std::size_t capacity) {
+        if (capacity <= capacity_) {
+            return;
+        }
+        // Not cleared: every byte is read before it is looked at.
+        auto grown = std::make_shared_for_overwrite<char[]>(capacity);
+        if (size_ > 0) {
+            std::memcpy(grown.get(), bytes_.get(), size_);
+        }
+        bytes_ = std::move(grown);
+        capacity_ = capacity;
+    }
+
+    ByteSource& source_;
+    std::size_t fileSize_;
+    std::shared_ptr<char[]> bytes_;
+    std::size_t capacity_ = 0;
+    std::size_t size_ = 0;
+    std::size_t pos_ = 0;
+};
+
+// Dense job numbers in the order the references are first met, from an open-addressed table of
+// reference and number. References are file positions, and the links of neighbouring statements
+// name neighbouring jobs, so the table is addressed in the order of the references: a lookup
+// then mostly lands next to the one before. A run of references that crowds the table switches it
+// to a mixing hash.
+class JobNumbering {
+public:
+    JobNumbering(std::int32_t lowest, std::int32_t highest, std::size_t expected)
+        : lowest_(lowest),
+          range_(static_cast<std::uint64_t>(static_cast<std::int64_t>(highest) - lowest) + 1) {
+        Rehash(std::bit_width(std::max<std::size_t>(expected, 8) * 2 - 1));
+    }
+
+    // References are at least 1, so an empty slot, whose reference is 0, never matches.
+    std::uint32_t NumberOf(std::int32_t ref, std::vector<std::int32_t>& refOf) {
+        const std::size_t home = Home(ref);
+        const Slot s = slots_[home];
+        if (s.Ref == ref) [[likely]] {
+            return s.Number;
+        }
+        return Probe(ref, home, refOf);
+    }
+
+private:
+    static constexpr int MaxProbes = 16;
+    struct Slot {
+        std::int32_t Ref = 0;
+        std::uint32_t Number = 0;
+    };
+
+    std::uint32_t Probe(std::int32_t ref, std::size_t home, std::vector<std::int32_t>& refOf) {
+        int probes = 0;
+        for (std::size_t at = home;; at = (at + 1) & mask_) {
+            Slot& s = slots_[at];
+            if (s.Ref == 0) {
+                s = {ref, static_cast<std::uint32_t>(refOf.size())};
+                refOf.push_back(ref);
+                if (refOf.size() * 2 > slots_.size()) {
+                    Rehash(bits_ + 1);
+                } else if (probes > MaxProbes && ordered_) {
+                    ordered_ = false;
+                    Rehash(bits_);
+                }
+                return static_cast<std::uint32_t>(refOf.size() - 1);
+            }
+            if (s.Ref == ref) {
+                return s.Number;
+            }
+            ++probes;
         }
     }
+
+    std::size_t Home(std::int32_t ref) const {
+        const auto offset = static_cast<std::uint64_t>(static_cast<std::int64_t>(ref) - lowest_);
+        if (ordered_) {
+            return static_cast<std::size_t>((offset * scale_) >> 32) & mask_;
+        }
+        return static_cast<std::size_t>((offset * 0x9E3779B97F4A7C15ULL) >> (64 - bits_));
+    }
+
+    void Rehash(int bits) {
+        std::vector<Slot> old = std::move(slots_);
+        bits_ = bits;
+        slots_.assign(std::size_t{1} << bits, Slot{});
+        mask_ = slots_.size() - 1;
+        scale_ = (std::uint64_t{slots_.size()} << 32) / range_;
+        for (const Slot& s : old) {
+            if (s.Ref != 0) {
+                std::size_t at = Home(s.Ref);
+                while (slots_[at].Ref != 0) {
+                    at = (at + 1) & mask_;
+                }
+                slots_[at] = s;
+            }
+        }
+    }
+
+    std::int64_t lowest_;
+    std::uint64_t range_;
+    std::uint64_t scale_ = 0;
+    std::vector<Slot> slots_;
+    std::size_t mask_ = 0;
+    int bits_ = 0;
+    bool ordered_ = true;
+};
+
+// Where a statement's text stands: in the table when it is UTF-8 already, else converted.
+void PlaceText(DataFileContents& data, std::size_t at, std::string_view stored,
+               StatementEntry& entry) {
+    if (std::string_view utf8; StoredAsUtf8(stored, utf8)) {
+        entry.TextAt =
+            static_cast<std::uint32_t>(at + static_cast<std::size_t>(utf8.data() - stored.data()));
+        entry.TextSize = static_cast<std::uint32_t>(utf8.size());
+        return;
+    }
+    const std::string utf8 = AnsiToUtf8(stored);
+    entry.TextAt = static_cast<std::uint32_t>(data.Converted.size());
+    entry.TextSize = static_cast<std::uint32_t>(utf8.size()) | StatementEntry::Converted;
+    data.Converted += utf8;
+}
+
+} // namespace
+
+ErrorCode ParseDataFile(ByteSource& source, std::int64_t fileSize, DataFileContents& out) {
+    DataFileContents data;
+    TableReader in(source, fileSize);
+    // Statements of a few hundred bytes: a whole table, and rarely more, comes in one read.
+    constexpr std::int64_t TypicalEntry = 2 + 256 + 2 + 4 * MaxLinks;
+    if (const auto e = in.Need(12); e != Err::None) {
+        return e;
+    }
+    data.JobGroupTablePos = LoadI32(in.Take(4));
+    data.JobGroupCount = in.TakeI16();
+    (void)in.TakeI16(); // reserved
+    data.JobCount = in.TakeI16();
+    data.ActivityCount = in.TakeI16();
     if (data.ActivityCount < 1 || data.JobCount < 0 || data.JobGroupCount < 0) {
         return Err::Subscript;
     }
+    const auto count = static_cast<std::size_t>(data.ActivityCount);
+    in.Expect(12 + static_cast<std::int64_t>(count) * TypicalEntry);
     // Each entry takes at least four bytes, so a short file cannot make us reserve much.
-    data.Activities.reserve(static_cast<std::size_t>(
-        std::min<std::int64_t>(data.ActivityCount, std::max<std::int64_t>(fileSize / 4, 1))));
-    data.TextArena = std::make_shared<std::pmr::monotonic_buffer_resource>(
-        static_cast<std::size_t>(std::clamp<std::int64_t>(fileSize, 1024, 64 << 20)));
-    std::string_view raw;
+    const auto room = static_cast<std::size_t>(
+        std::min<std::int64_t>(data.ActivityCount, std::max<std::int64_t>(fileSize / 4, 1)));
+    data.Statements.reserve(room);
     // A file cut short is told as such, before any position that points past its end.
     std::int32_t lowestRef = std::numeric_limits<std::int32_t>::max();
     std::int32_t highestRef = 1;
-    for (int k = 0; k < data.ActivityCount; ++k) {
-        ActivityRecord& a = data.Activities.emplace_back(data.TextArena.get());
-        if (const auto e = in.ReadStringView(raw); e != Err::None) {
+    std::size_t totalLinks = 0;
+    // First the statements, each link's reference left where it stands in the table.
+    for (std::size_t k = 0; k < count; ++k) {
+        StatementEntry& entry = data.Statements.emplace_back();
+        if (const auto e = in.Need(2); e != Err::None) {
             return e;
         }
-        AnsiToUtf8(raw, a.Text);
-        if (const auto e = in.ReadI16(a.LinkCount); e != Err::None) {
+        const std::int16_t length = in.TakeI16();
+        if (length < 0) {
+            return Err::BadRecordLength;
+        }
+        const auto textSize = static_cast<std::size_t>(length);
+        if (const auto e = in.Need(textSize + 2); e != Err::None) {
             return e;
         }
-        if (a.LinkCount < 0 || a.LinkCount > MaxLinks) {
+        const std::size_t at = in.Pos();
+        PlaceText(data, at, std::string_view(in.Take(textSize), textSize), entry);
+        const std::int16_t links = in.TakeI16();
+        if (links < 0 || links > MaxLinks) {
             return Err::Subscript;
         }
-        std::string_view refs;
-        if (const auto e = in.ReadView(4 * static_cast<std::size_t>(a.LinkCount), refs);
-            e != Err::None) {
+        const auto linkCount = static_cast<std::size_t>(links);
+        if (const auto e = in.Need(4 * linkCount); e != Err::None) {
             return e;
         }
-        // Checked while copied: reading back what was just stored stalls the processor.
-        for (int j = 0; j < a.LinkCount; ++j) {
-            const auto ref = LoadI32(refs.data() + 4 * j);
-            a.JobRef[static_cast<std::size_t>(j)] = ref;
-            lowestRef = std::min(lowestRef, ref);
-            highestRef = std::max(highestRef, ref);
+        entry.FirstLink = static_cast<std::uint32_t>(in.Pos());
+        entry.LinkCount = static_cast<std::uint32_t>(links);
+        const char* refs = in.Take(4 * linkCount);
+        std::int32_t low = lowestRef;
+        std::int32_t high = highestRef;
+        for (std::size_t j = 0; j < linkCount; ++j) {
+            const auto ref = LoadI32(refs + 4 * j);
+            low = std::min(low, ref);
+            high = std::max(high, ref);
         }
+        lowestRef = low;
+        highestRef = high;
+        totalLinks += linkCount;
     }
     bool positionsInFile = lowestRef >= 1 && highestRef <= fileSize;
     if (data.JobGroupCount > 0 && !PositionInFile(data.JobGroupTablePos, fileSize)) {
@@ -90,8 +291,59 @@ ErrorCode ParseDataFile(ByteSource& source, std::int64_t fileSize, DataFileConte
     if (!positionsInFile) {
         return Err::BadRecordNumber;
     }
+    data.Table = in.Bytes();
+    data.TableSize = in.Pos();
+    // Then the links numbered into one pool.
+    data.LinkJob.resize(totalLinks);
+    if (totalLinks > 0) {
+        JobNumbering jobs(lowestRef, highestRef, static_cast<std::size_t>(data.JobCount));
+        const char* const table = data.Table.get();
+        std::uint32_t* link = data.LinkJob.data();
+        std::uint32_t first = 0;
+        for (StatementEntry& entry : data.Statements) {
+            const char* refs = table + entry.FirstLink;
+            entry.FirstLink = first;
+            for (std::uint32_t j = 0; j < entry.LinkCount; ++j) {
+                *link++ = jobs.NumberOf(LoadI32(refs + 4 * j), data.JobRefOf);
+            }
+            first += entry.LinkCount;
+        }
+    }
+    data.Answers.assign(count, AnswerNone);
     out = std::move(data);
     return Err::None;
+}
+
+void AddStatement(DataFileContents& data, std::string_view text,
+                  std::span<const std::int32_t> jobRefs) {
+    StatementEntry& entry = data.Statements.emplace_back();
+    entry.TextAt = static_cast<std::uint32_t>(data.Converted.size());
+    entry.TextSize = static_cast<std::uint32_t>(text.size()) | StatementEntry::Converted;
+    data.Converted += text;
+    entry.FirstLink = static_cast<std::uint32_t>(data.LinkJob.size());
+    entry.LinkCount = static_cast<std::uint32_t>(jobRefs.size());
+    for (const std::int32_t ref : jobRefs) {
+        // Made by hand, so small: a search does.
+        const auto known = std::find(data.JobRefOf.begin(), data.JobRefOf.end(), ref);
+        data.LinkJob.push_back(static_cast<std::uint32_t>(known - data.JobRefOf.begin()));
+        if (known == data.JobRefOf.end()) {
+            data.JobRefOf.push_back(ref);
+        }
+    }
+    data.Answers.push_back(AnswerNone);
+    data.ActivityCount = static_cast<std::int16_t>(data.Statements.size());
+}
+
+ActivityRecord StatementRecord(const DataFileContents& data, std::size_t k) {
+    ActivityRecord a;
+    a.Text = std::string(data.Text(k));
+    const auto links = data.Links(k);
+    a.LinkCount = static_cast<std::int16_t>(links.size());
+    for (std::size_t j = 0; j < links.size() && j < MaxLinks; ++j) {
+        a.JobRef[j] = data.JobRefOf[links[j]];
+        a.LinkScore[j] = data.Answers[k];
+    }
+    return a;
 }
 
 ErrorCode ReadDataFile(const std::string& path, DataFileContents& out) {

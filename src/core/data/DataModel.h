@@ -7,40 +7,75 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <memory_resource>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tessaline {
 
 inline constexpr int MaxLinks = 20;
 
-// Statement texts of a loaded data file live in one arena that the contents own, so loading
-// 32,767 statements is not 32,767 allocations. Copies of a text use the ordinary heap.
-using StoredText = std::pmr::string;
-
-// One activity statement. JobRef and LinkScore are 0-based here: element 0 is link 1.
+// One summary line, or any statement written out whole: its text, its jobs and their scores.
+// JobRef and LinkScore are 0-based here: element 0 is link 1.
 struct ActivityRecord {
-    ActivityRecord() = default;
-    explicit ActivityRecord(std::pmr::memory_resource* textArena) : Text(textArena) {}
-
-    StoredText Text; // UTF-8
+    std::string Text; // UTF-8
     std::int16_t LinkCount = 0;
     std::array<std::int32_t, MaxLinks> JobRef{};
     std::array<float, MaxLinks> LinkScore{};
     float Marked = 0.0F;
 };
 
-// What LoadDataFile reads: the header and the activity table.
+// Where one loaded statement's text and links stand.
+struct StatementEntry {
+    static constexpr std::uint32_t Converted = 1U << 31; // in TextSize: the text is in Converted
+    std::uint32_t TextAt = 0;
+    std::uint32_t TextSize = 0;
+    std::uint32_t FirstLink = 0; // in LinkJob
+    std::uint32_t LinkCount = 0;
+};
+
+// What LoadDataFile reads, and the answers given since: the header, then the checklist in one
+// answer per statement, its links in one pool of dense job numbers, and its texts as views into
+// the bytes read.
 struct DataFileContents {
     std::int32_t JobGroupTablePos = 0;
     std::int16_t JobGroupCount = 0;
     std::int16_t JobCount = 0;
     std::int16_t ActivityCount = 0;
-    // Declared before the activities, so it outlives their texts.
-    std::shared_ptr<std::pmr::memory_resource> TextArena;
-    std::vector<ActivityRecord> Activities; // element 0 is activity 1
+
+    std::vector<StatementEntry> Statements; // element 0 is activity 1
+    // Job numbers count jobs in the order the links first name them.
+    std::vector<std::uint32_t> LinkJob;
+    std::vector<std::int32_t> JobRefOf; // per job number: the job's JobRef
+    std::vector<float> Answers;         // per statement: the answer's value
+    // The file's bytes up to the end of the activity table, shared by copies since they never
+    // change; the texts that are not plain ASCII apart, in UTF-8.
+    std::shared_ptr<const char[]> Table;
+    std::size_t TableSize = 0;
+    std::string Converted;
+
+    std::size_t Count() const { return Statements.size(); }
+    // 0-based, like every index into the vectors.
+    std::string_view Text(std::size_t k) const {
+        const StatementEntry& s = Statements[k];
+        const char* in =
+            (s.TextSize & StatementEntry::Converted) != 0 ? Converted.data() : Table.get();
+        return {in + s.TextAt, s.TextSize & ~StatementEntry::Converted};
+    }
+    std::span<const std::uint32_t> Links(std::size_t k) const {
+        const StatementEntry& s = Statements[k];
+        return {LinkJob.data() + s.FirstLink, s.LinkCount};
+    }
+    std::int32_t JobRef(std::size_t k, std::size_t link) const { return JobRefOf[Links(k)[link]]; }
 };
+
+// Appends a statement to contents made by hand (for tools and tests), with its job references
+// numbered as loading numbers them, unanswered; ActivityCount follows.
+void AddStatement(DataFileContents& data, std::string_view text,
+                  std::span<const std::int32_t> jobRefs);
+// The whole statement as one record: its text, links and answer.
+ActivityRecord StatementRecord(const DataFileContents& data, std::size_t k);
 
 // A job text record split at its bars: title, topic id, group number (as text).
 struct JobTextFields {

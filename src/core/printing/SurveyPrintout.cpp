@@ -204,9 +204,8 @@ void SurveyPrintout::PrintSurveyForm(const Survey& survey) {
             PrintPageFooter();
             PrintPageHeader();
         }
-        const ActivityRecord& activity = survey.Activity(i);
         p.SetCurrentX(LeftMargin);
-        const std::string text = ElideToWidth(p, activity.Text, statementRoom);
+        const std::string text = ElideToWidth(p, survey.Text(i), statementRoom);
         if (!Step(stay(text))) {
             return;
         }

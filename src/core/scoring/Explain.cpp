@@ -5,8 +5,8 @@
 
 namespace tessaline {
 
-JobExplanation ExplainJob(std::span<const ActivityRecord> activities,
-                          std::span<const JobTally> jobTallies, std::int32_t jobRef) {
+JobExplanation ExplainJob(const DataFileContents& data, std::span<const JobTally> jobTallies,
+                          std::int32_t jobRef) {
     JobExplanation e;
     e.JobRef = jobRef;
     const auto tally = std::find_if(jobTallies.begin(), jobTallies.end(),
@@ -20,18 +20,18 @@ JobExplanation ExplainJob(std::span<const ActivityRecord> activities,
     // Contributors stand in activity order, a statement linking the job twice next to itself.
     for (int m = 0; m < tally->ContributorCount; ++m) {
         const int number = tally->Contributors[static_cast<std::size_t>(m)];
-        if (number < 1 || static_cast<std::size_t>(number) > activities.size()) {
+        if (number < 1 || static_cast<std::size_t>(number) > data.Count()) {
             continue;
         }
         if (!e.Reasons.empty() && e.Reasons.back().Statement == number) {
             ++e.Reasons.back().Times;
             continue;
         }
-        const ActivityRecord& a = activities[static_cast<std::size_t>(number - 1)];
+        const auto k = static_cast<std::size_t>(number - 1);
         JobReason& r = e.Reasons.emplace_back();
         r.Statement = number;
-        r.Text = std::string(a.Text);
-        r.Given = AnswerOfValue(a.LinkScore[0]);
+        r.Text = std::string(data.Text(k));
+        r.Given = AnswerOfValue(data.Answers[k]);
     }
     return e;
 }

@@ -34,7 +34,7 @@ struct JobExplanation {
 
 // The explanation of one job from the job tallies of the same evaluation; a job no answered
 // statement reaches has a score of 0 and no reasons.
-JobExplanation ExplainJob(std::span<const ActivityRecord> activities,
-                          std::span<const JobTally> jobTallies, std::int32_t jobRef);
+JobExplanation ExplainJob(const DataFileContents& data, std::span<const JobTally> jobTallies,
+                          std::int32_t jobRef);
 
 } // namespace tessaline

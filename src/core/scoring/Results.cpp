@@ -11,12 +11,12 @@ Results Results::Listed(std::vector<JobTextFields> rows) {
     return r;
 }
 
-bool Results::TallyJobs(ErrorReporter& reporter, std::span<const ActivityRecord> activities,
+bool Results::TallyJobs(ErrorReporter& reporter, const DataFileContents& data,
                         const ScoringIndex& index) {
     // Never the sums the offered lines are gathered from.
     const int to = linesFrom_ == 0 ? 1 : 0;
     Compact& c = compact_[static_cast<std::size_t>(to)];
-    if (SumAnswers(activities, index, c.work)) {
+    if (IndexCovers(index, data) && SumAnswers(data, c.work)) {
         c.index = &index;
         c.indexAlive = index.Token.Watch();
         talliesFrom_ = to;
@@ -25,16 +25,15 @@ bool Results::TallyJobs(ErrorReporter& reporter, std::span<const ActivityRecord>
     }
     talliesFrom_ = -1;
     talliesWritten_ = true;
-    return BuildJobTallies(reporter, activities, index, jobTallies_);
+    return BuildJobTallies(reporter, data, jobTallies_);
 }
 
-SummaryOutcome Results::OfferSummary(ErrorReporter& reporter,
-                                     std::span<const ActivityRecord> activities,
+SummaryOutcome Results::OfferSummary(ErrorReporter& reporter, const DataFileContents& data,
                                      const ScoringIndex& index) {
     if (talliesFrom_ >= 0) {
         Compact& c = compact_[static_cast<std::size_t>(talliesFrom_)];
-        if (c.Live() && c.index == &index && c.work.Answered.size() == activities.size() &&
-            OrderSummaryLines(index, c.work, selection_, markedCount_)) {
+        if (c.Live() && c.index == &index &&
+            OrderSummaryLines(data, index, c.work, selection_, markedCount_)) {
             linesFrom_ = talliesFrom_;
             linesWritten_ = false;
             shownLines_.clear();
@@ -47,8 +46,8 @@ SummaryOutcome Results::OfferSummary(ErrorReporter& reporter,
     linesWritten_ = true;
     shownLines_.clear();
     shownSlot_.clear();
-    return BuildSummaryContent(reporter, activities, index, jobTallies_, summaryActivities_,
-                               selection_, markedCount_);
+    return BuildSummaryContent(reporter, data, index, jobTallies_, summaryActivities_, selection_,
+                               markedCount_);
 }
 
 std::span<const JobTally> Results::JobTallies() const {
@@ -56,7 +55,7 @@ std::span<const JobTally> Results::JobTallies() const {
         talliesWritten_ = true;
         const Compact& c = compact_[static_cast<std::size_t>(talliesFrom_)];
         if (c.Live()) {
-            WriteTallies(*c.index, c.work, jobTallies_);
+            WriteTallies(c.Data(), c.work, jobTallies_);
         } else {
             // The index is gone with the data it numbered; nothing is left to tally.
             jobTallies_.clear();
@@ -79,7 +78,7 @@ const ActivityRecord& Results::Line(std::size_t line) const {
         ActivityRecord& entry = shownLines_.emplace_back();
         const Compact& c = compact_[static_cast<std::size_t>(linesFrom_)];
         if (c.Live()) {
-            GatherSummaryLine(*c.index, c.work, line, entry);
+            GatherSummaryLine(c.Data(), *c.index, c.work, line, entry);
         }
     }
     return shownLines_[static_cast<std::size_t>(slot)];
@@ -95,7 +94,7 @@ std::span<const ActivityRecord> Results::SummaryActivities() const {
             if (slot >= 0) {
                 summaryActivities_[line] = shownLines_[static_cast<std::size_t>(slot)];
             } else if (c.Live()) {
-                GatherSummaryLine(*c.index, c.work, line, summaryActivities_[line]);
+                GatherSummaryLine(c.Data(), *c.index, c.work, line, summaryActivities_[line]);
             } else {
                 summaryActivities_[line] = ActivityRecord{};
             }

@@ -21,9 +21,10 @@ public:
 
     // The Summary command: the answers summed per job, then the summary lines they offer. False
     // (or GaveUp) when the person gave up on a capacity error; what was built so far stays.
-    bool TallyJobs(ErrorReporter& reporter, std::span<const ActivityRecord> activities,
+    // The index must be the one made for `data`, which both must outlive the lines offered.
+    bool TallyJobs(ErrorReporter& reporter, const DataFileContents& data,
                    const ScoringIndex& index);
-    SummaryOutcome OfferSummary(ErrorReporter& reporter, std::span<const ActivityRecord> activities,
+    SummaryOutcome OfferSummary(ErrorReporter& reporter, const DataFileContents& data,
                                 const ScoringIndex& index);
 
     // The offered lines, 0-based.
@@ -57,12 +58,14 @@ public:
 
 private:
     // The answers summed per job and what the summary lines are gathered from, with the index
-    // they were made with. Two, so that tallying again leaves the lines offered as they were.
+    // they were made with, which names the statements. Two, so that tallying again leaves the
+    // lines offered as they were.
     struct Compact {
         ScoringWork work;
         const ScoringIndex* index = nullptr;
         std::weak_ptr<const char> indexAlive;
         bool Live() const { return index != nullptr && !indexAlive.expired(); }
+        const DataFileContents& Data() const { return *index->Data; }
     };
     std::size_t LineCount() const;
     const ActivityRecord& Line(std::size_t line) const;

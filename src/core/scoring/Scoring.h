@@ -5,7 +5,8 @@
 // shown in capitals. No Qt here; the windows call these and show the outcome.
 //
 // Lookups go through dense job and text numbers made once per data file, so each step is a few
-// passes over arrays; every order stays the order in which entries are first met.
+// passes over arrays; every order stays the order in which entries are first met. An answer
+// counts once for every link of its statement.
 
 #include "core/data/DataModel.h"
 #include "core/services/ErrorCodes.h"
@@ -14,8 +15,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
-#include <memory_resource>
 #include <span>
 #include <string>
 #include <vector>
@@ -43,28 +44,24 @@ struct SummarySelectionRow {
     std::int16_t Activity = 0;
 };
 
-// Working arrays of the scoring steps, kept with the index so that asking again reuses their
-// room instead of allocating tables of the data file's size. The summary takes what the tally
-// passes left here only for tallies equal, field by field, to the ones they built.
+// Working arrays of the scoring steps, kept by the evaluation so that asking again reuses their
+// room instead of allocating tables of the data file's size.
 struct ScoringWork {
     struct JobSum {
         float Score = 0.0F;
         std::int32_t Tally = -1; // where the job's tally stands; -1 before it is met
-        std::int32_t JobRef = 0; // set when the job is met, beside its score for the summary
         std::int32_t Count = 0;  // answered links
     };
+    static constexpr std::int32_t NoTally = std::numeric_limits<std::int32_t>::max();
     std::vector<JobSum> Sums;             // per job number
     std::vector<std::int32_t> JobOfTally; // job number of each tally
-    std::vector<std::uint32_t> Answered;  // per activity: a bit per answered link, by rank
-    std::vector<std::int32_t> FirstTally; // per activity: the first tally it reaches
-    std::size_t TallyCount = 0;           // tallies built, when HaveBuilt
-    bool HaveBuilt = false;
-    bool InJobOrder = false;              // tallies stand in job number order
-    std::vector<std::int32_t> TextFirst;  // per text: the activity that brings it in
+    // Per statement: the first tally it reaches, NoTally when it reaches none.
+    std::vector<std::int32_t> FirstTally;
+    std::size_t TallyCount = 0;
+    std::vector<std::int32_t> TextFirst;  // per text: the statement that brings it in
     std::vector<std::int32_t> TextLinks;  // jobs collected per text
-    std::vector<std::int32_t> Place;      // per tally: where its entries go next
-    std::vector<std::int32_t> EntryFirst; // per summary entry: the activity that brought it
-    std::vector<std::uint8_t> Marked;     // per activity: one of its answered jobs is listed
+    std::vector<std::int32_t> Place;      // per tally: where its lines go next
+    std::vector<std::int32_t> EntryFirst; // per summary line: the statement that brought it
 };
 
 // Tells an evaluation whether the index it was made with still stands as it was. A copy, or the
@@ -91,76 +88,50 @@ private:
     std::shared_ptr<char> alive_;
 };
 
-// Dense numbers for the jobs and statement texts of one activity table. Neither changes while
-// the data is loaded; only the answers do.
+// Dense numbers for the statement texts of one loaded checklist, which the summary lines are
+// told apart by; jobs are numbered by the loading already. Neither changes while the data is
+// loaded; only the answers do. The contents must stay where they are while the index is used.
 struct ScoringIndex {
-    // Job number of link j of activity k at k * MaxLinks + j; numbers count jobs in the order
-    // the links first name them.
-    std::vector<std::int32_t> LinkJob;
-    std::vector<std::int32_t> TextNumber; // per activity; equal texts share a number
-    std::int32_t JobCount = 0;
-    std::int32_t TextCount = 0;
+    const DataFileContents* Data = nullptr;
     std::size_t ActivityCount = 0;
-    // The loaded data this index was made for, told apart by its text arena.
-    std::weak_ptr<std::pmr::memory_resource> Source;
-
-    // Each activity's links again, ordered by job number (equal jobs in link order): the rank
-    // of link j at k * MaxLinks + j, and the job at each rank at k * MaxLinks + rank.
-    std::vector<std::uint8_t> LinkRank;
-    std::vector<std::int32_t> RankJob;
-    std::vector<std::int32_t> JobRefOf; // per job number
-    // LinkJob and RankJob again in half the room, filled when the job numbers fit in it.
-    bool Narrow = false;
-    std::vector<std::uint16_t> LinkJob16;
-    std::vector<std::uint16_t> RankJob16;
-    // The links naming each job, as k << RankBits | rank in increasing order: those of job n
-    // stand from JobLinkStart[n] up to JobLinkStart[n + 1].
-    static constexpr unsigned RankBits = 5;
-    static constexpr std::uint32_t RankMask = (1U << RankBits) - 1;
-    std::vector<std::int32_t> JobLinkStart;
-    std::vector<std::uint32_t> JobLinks;
-    // The activity number (1-based) of each of those links, when activity numbers fit a tally.
-    std::vector<std::int16_t> JobContributors;
-    // The activities of each text in increasing order, laid out the same way.
+    std::vector<std::int32_t> TextNumber; // per statement; equal texts share a number
+    std::int32_t TextCount = 0;
+    // When texts are shared, the statements of each text in increasing order: those of text t
+    // stand from TextActivityStart[t] up to TextActivityStart[t + 1].
     std::vector<std::int32_t> TextActivityStart;
     std::vector<std::int32_t> TextActivities;
-    // Each distinct text once, packed by text number: text t is TextChars from TextStart[t] up
-    // to TextStart[t + 1]. The summary copies from here rather than from the scattered records.
-    std::string TextChars;
-    std::vector<std::size_t> TextStart;
+    bool SharedTexts() const { return static_cast<std::size_t>(TextCount) < ActivityCount; }
 
-    mutable ScoringWork Work;
     IndexToken Token;
 };
 
-ScoringIndex IndexActivities(std::span<const ActivityRecord> activities);
-// Made for these contents (by their text arena and size); hand-built contents without an arena
-// never count as indexed.
+ScoringIndex IndexStatements(const DataFileContents& data);
+// Made for these very contents, as they stand.
 bool IndexCovers(const ScoringIndex& index, const DataFileContents& data);
 
 // Sums the answered links per job into tallies, in the order the jobs are first met. A job with
 // more than MaxContributors answered links is a subscript error through ReportError; Retry tries
 // the same link again. False when the person gives up: the tallies then hold what was summed so
 // far, each within its capacity.
-bool BuildJobTallies(ErrorReporter& reporter, std::span<const ActivityRecord> activities,
-                     const ScoringIndex& index, std::vector<JobTally>& tallies);
+bool BuildJobTallies(ErrorReporter& reporter, const DataFileContents& data,
+                     std::vector<JobTally>& tallies);
 
 // The compact evaluation, which never writes a wide record. SumAnswers sums the answers per job
-// into `work` (what BuildJobTallies would build, without the tallies); false when the index does
-// not fit the activities or a job collects more answers than a tally holds, which the wide path
-// then reports. WriteTallies writes the tallies those sums stand for.
-bool SumAnswers(std::span<const ActivityRecord> activities, const ScoringIndex& index,
-                ScoringWork& work);
-void WriteTallies(const ScoringIndex& index, const ScoringWork& work,
+// into `work` (what BuildJobTallies would build, without the tallies); false when a job collects
+// more answers than a tally holds, which the wide path then reports. WriteTallies writes the
+// tallies those sums stand for.
+bool SumAnswers(const DataFileContents& data, ScoringWork& work);
+void WriteTallies(const DataFileContents& data, const ScoringWork& work,
                   std::vector<JobTally>& tallies);
 // The summary lines of summed answers in the order BuildSummaryContent gives them, each only
-// named by the activity that brings it (work.EntryFirst), with the selection rows and the offered
-// count. False, with nothing changed, when a line would collect more jobs than it holds.
-bool OrderSummaryLines(const ScoringIndex& index, ScoringWork& work,
+// named by the statement that brings it (work.EntryFirst), with the selection rows and the
+// offered count. False, with nothing changed, when a line would collect more jobs than it holds
+// or the index is not this checklist's.
+bool OrderSummaryLines(const DataFileContents& data, const ScoringIndex& index, ScoringWork& work,
                        std::vector<SummarySelectionRow>& selection, int& markedCount);
 // One ordered line whole: its text, its jobs and their scores, as BuildSummaryContent writes it.
-void GatherSummaryLine(const ScoringIndex& index, const ScoringWork& work, std::size_t line,
-                       ActivityRecord& entry);
+void GatherSummaryLine(const DataFileContents& data, const ScoringIndex& index,
+                       const ScoringWork& work, std::size_t line, ActivityRecord& entry);
 
 enum class SummaryOutcome {
     Offered,          // at least one activity has a job scoring above ListedAbove
@@ -173,8 +144,7 @@ enum class SummaryOutcome {
 // Marked -1 for an offered line; one selection row per summary activity, the offered lines first.
 // A summary activity collecting more than MaxLinks jobs is a subscript error through ReportError.
 // On GaveUp the entries built so far are marked and counted as usual, so their lines can be shown.
-SummaryOutcome BuildSummaryContent(ErrorReporter& reporter,
-                                   std::span<const ActivityRecord> activities,
+SummaryOutcome BuildSummaryContent(ErrorReporter& reporter, const DataFileContents& data,
                                    const ScoringIndex& index, std::span<const JobTally> tallies,
                                    std::vector<ActivityRecord>& summaryActivities,
                                    std::vector<SummarySelectionRow>& selection, int& markedCount);

@@ -2,61 +2,59 @@
 #include "core/survey/Survey.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace tessaline {
 
-void WriteAnswer(ActivityRecord& activity, Answer answer) {
-    const int used = std::clamp<int>(activity.LinkCount, 1, MaxLinks);
-    std::fill_n(activity.LinkScore.begin(), used, ValueOf(answer));
-}
-
 void Survey::Load(DataFileContents data) {
-    data_ = std::move(data);
     index_.reset();
+    *data_ = std::move(data);
+    data_->Answers.resize(data_->Count(), AnswerNone);
     results_ = Results{};
     Notify();
 }
 
-const ActivityRecord& Survey::Activity(int number) const {
-    return data_.Activities.at(static_cast<std::size_t>(number - 1));
+std::size_t Survey::Slot(int number) const {
+    const auto k = static_cast<std::size_t>(number - 1);
+    if (number < 1 || k >= data_->Count()) {
+        throw std::out_of_range("no such statement");
+    }
+    return k;
 }
 
 const ScoringIndex& Survey::Index() const {
     if (!index_) {
-        index_ = std::make_unique<ScoringIndex>(IndexActivities(data_.Activities));
-        index_->Source = data_.TextArena;
+        index_ = std::make_unique<ScoringIndex>(IndexStatements(*data_));
     }
     return *index_;
 }
 
 Answer Survey::AnswerOf(int number) const {
-    return AnswerOfValue(Activity(number).LinkScore[0]);
+    return AnswerOfValue(data_->Answers[Slot(number)]);
 }
 
 void Survey::StoreAnswer(int number, Answer answer) {
-    WriteAnswer(data_.Activities.at(static_cast<std::size_t>(number - 1)), answer);
+    data_->Answers[Slot(number)] = ValueOf(answer);
 }
 
 void Survey::ClearAnswers() {
-    for (ActivityRecord& a : data_.Activities) {
-        WriteAnswer(a, Answer::None);
-    }
+    std::fill(data_->Answers.begin(), data_->Answers.end(), AnswerNone);
 }
 
 std::vector<std::int16_t> Survey::AnswerCodes() const {
     std::vector<std::int16_t> codes;
-    codes.reserve(data_.Activities.size());
-    for (const ActivityRecord& a : data_.Activities) {
-        codes.push_back(CodeOf(AnswerOfValue(a.LinkScore[0])));
+    codes.reserve(data_->Answers.size());
+    for (const float value : data_->Answers) {
+        codes.push_back(CodeOf(AnswerOfValue(value)));
     }
     return codes;
 }
 
 void Survey::ApplyAnswerCodes(std::span<const std::int16_t> codes) {
     const std::vector<Answer> answers = DecodeAnswers(codes);
-    const std::size_t n = std::min(answers.size(), data_.Activities.size());
+    const std::size_t n = std::min(answers.size(), data_->Answers.size());
     for (std::size_t k = 0; k < n; ++k) {
-        WriteAnswer(data_.Activities[k], answers[k]);
+        data_->Answers[k] = ValueOf(answers[k]);
     }
 }
 

@@ -15,14 +15,10 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tessaline {
-
-// An answer lives in every used link score of its statement's record, read back from the
-// first one. A statement without links keeps it in the first score as well, so it is neither
-// lost on scrolling nor saved as unanswered; the scoring reads only the used links.
-void WriteAnswer(ActivityRecord& activity, Answer answer);
 
 class Survey {
 public:
@@ -35,11 +31,11 @@ public:
     // Takes the loaded data file, answers as they stand in it; its statements and links are
     // read-only from here on.
     void Load(DataFileContents data);
-    const DataFileContents& Data() const { return data_; }
-    int ActivityCount() const { return data_.ActivityCount; }
-    std::span<const ActivityRecord> Activities() const { return data_.Activities; }
+    const DataFileContents& Data() const { return *data_; }
+    int ActivityCount() const { return data_->ActivityCount; }
     // 1-based, as the statements are numbered.
-    const ActivityRecord& Activity(int number) const;
+    std::string_view Text(int number) const { return data_->Text(Slot(number)); }
+    int LinkCount(int number) const { return static_cast<int>(data_->Links(Slot(number)).size()); }
     // The scoring's numbering of the loaded statements, made on first use.
     const ScoringIndex& Index() const;
 
@@ -77,10 +73,13 @@ public:
     void StopListening(int id);
 
 private:
+    // The 0-based place of a statement; a number outside the checklist is a fault of the caller.
+    std::size_t Slot(int number) const;
     void Notify();
 
-    DataFileContents data_;
-    // On the heap, so that a moved survey's evaluation still finds the index it was made with.
+    // Both on the heap, so that a moved survey's evaluation still finds the index it was made
+    // with, and the index the statements it numbers.
+    std::unique_ptr<DataFileContents> data_ = std::make_unique<DataFileContents>();
     mutable std::unique_ptr<ScoringIndex> index_;
     PersonalDetails personalInfo_;
     std::string fileName_;

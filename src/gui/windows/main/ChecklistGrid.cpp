@@ -210,7 +210,7 @@ void ChecklistGrid::StoreVisibleAnswers() {
             }
         }
         const bool stored = RunWithRetry(reporter_, [&] {
-            if (static_cast<std::size_t>(i) > survey_.Activities().size()) {
+            if (static_cast<std::size_t>(i) > survey_.Data().Count()) {
                 return Err::Subscript;
             }
             survey_.StoreAnswer(i, answer);
@@ -248,7 +248,7 @@ bool ChecklistGrid::FillRow(int row) {
     return RunWithRetry(reporter_, [&] {
         const int i = view_.TopIndex + row + 1;
         const bool present = i >= 1 && i <= survey_.ActivityCount();
-        if (present && static_cast<std::size_t>(i) > survey_.Activities().size()) {
+        if (present && static_cast<std::size_t>(i) > survey_.Data().Count()) {
             return Err::Subscript;
         }
         QWidget* controls[] = {w_.Lbl_Questions[r], w_.Chk_Like[r], w_.Chk_Unsure[r],
@@ -265,9 +265,9 @@ bool ChecklistGrid::FillRow(int row) {
             }
             return Err::None;
         }
-        const ActivityRecord& activity = survey_.Activity(i);
+        const std::string_view stored = survey_.Text(i);
         const QString text =
-            QString::fromUtf8(activity.Text.data(), static_cast<qsizetype>(activity.Text.size()));
+            QString::fromUtf8(stored.data(), static_cast<qsizetype>(stored.size()));
         w_.Lbl_Questions[r]->setText(text);
         // Names are for assistive technology; without one running only the current row needs
         // them, and it gets them again whenever the highlight moves.

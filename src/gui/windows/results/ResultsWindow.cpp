@@ -86,7 +86,7 @@ void ResultsWindow::ShowWhy() {
         return;
     }
     const JobExplanation why =
-        ExplainJob(survey_.Activities(), results.JobTallies(), results.RowJob(item));
+        ExplainJob(survey_.Data(), results.JobTallies(), results.RowJob(item));
     WhyWindow::ShowWhy(results.Row(item), why, services_.help, this);
 }
 

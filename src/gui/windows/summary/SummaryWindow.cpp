@@ -66,8 +66,7 @@ SummaryWindow::SummaryWindow(Survey& survey, WindowServices& services,
 void SummaryWindow::ShowSummary(Survey& survey, WindowServices& services,
                                 const JobInformationOpener& openJob, QWidget* parent) {
     services.busy.SetBusy(true);
-    if (!survey.EditEvaluation().TallyJobs(services.reporter, survey.Activities(),
-                                           survey.Index())) {
+    if (!survey.EditEvaluation().TallyJobs(services.reporter, survey.Data(), survey.Index())) {
         services.busy.SetBusy(false);
         return;
     }
@@ -162,8 +161,8 @@ void SummaryWindow::BuildSummaryRows() {
 bool SummaryWindow::BuildSummary() {
     ui::SummaryControls& w = c_;
     const Results& results = survey_.Evaluation();
-    const SummaryOutcome outcome = survey_.EditEvaluation().OfferSummary(
-        services_.reporter, survey_.Activities(), survey_.Index());
+    const SummaryOutcome outcome =
+        survey_.EditEvaluation().OfferSummary(services_.reporter, survey_.Data(), survey_.Index());
     if (outcome == SummaryOutcome::NothingQualifies) {
         services_.messages.ShowMessage(
             NothingQualifiesText, MessageStyle{MessageButtons::Ok, MessageIcon::Exclamation}, "");
