@@ -38,6 +38,7 @@ private slots:
     void jobTextsSplit();
     void readsJobGroups();
     void emptyGroupTablePastActivities();
+    void statementsWithoutAnyLink();
     void malformed_data();
     void malformed();
     void retryRunsTheReadAgain();
@@ -128,6 +129,16 @@ void TestDataFile::readsJobGroups() {
     QCOMPARE(jobs[0].Fields.Title, std::string("Baker"));
     QCOMPARE(jobs[1].Fields.Group, std::string("2|extra"));
     QCOMPARE(jobs[1].JobRef, s.jobPos[3]);
+}
+
+void TestDataFile::statementsWithoutAnyLink() {
+    fixtures::WriteFile(
+        path(), Image().i32(13).i16(0).i16(0).i16(0).i16(2).str("a").i16(0).str("b").i16(0).bytes);
+    DataFileContents d;
+    QCOMPARE(ReadDataFile(path().toStdString(), d), Err::None);
+    QCOMPARE(d.Count(), std::size_t{2});
+    QVERIFY(d.Links(0).empty() && d.Links(1).empty() && d.JobRefOf.empty());
+    QCOMPARE(std::string(d.Text(1)), std::string("b"));
 }
 
 void TestDataFile::emptyGroupTablePastActivities() {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <span>
 
 namespace tessaline {
 namespace {
@@ -130,14 +131,49 @@ public:
         Rehash(std::bit_width(std::max<std::size_t>(expected, 8) * 2 - 1));
     }
 
-    // References are at least 1, so an empty slot, whose reference is 0, never matches.
-    std::uint32_t NumberOf(std::int32_t ref, std::vector<std::int32_t>& refOf) {
-        const std::size_t home = Home(ref);
-        const Slot s = slots_[home];
-        if (s.Ref == ref) [[likely]] {
-            return s.Number;
+    // Numbers the references of each statement, read where its FirstLink points into the table,
+    // into the pool; FirstLink then counts links. False when a reference lies outside
+    // [1, fileSize]. An empty slot holds reference 0, which no reference within bounds matches.
+    bool NumberAll(const char* table, std::span<StatementEntry> statements, std::uint32_t* pool,
+                   std::int64_t fileSize, std::vector<std::int32_t>& refOf) {
+        const auto limit = static_cast<std::uint64_t>(std::max<std::int64_t>(fileSize, 0));
+        std::uint64_t outside = 0;
+        std::uint32_t first = 0;
+        const Slot* slots = nullptr;
+        std::uint64_t scale = 0;
+        std::size_t mask = 0;
+        int shift = 0;
+        bool ordered = true;
+        // Kept in locals for the loop, and taken again whenever a new job changes the table.
+        const auto take = [&] {
+            slots = slots_.data();
+            scale = scale_;
+            mask = mask_;
+            shift = 64 - bits_;
+            ordered = ordered_;
+        };
+        take();
+        for (StatementEntry& entry : statements) {
+            const char* refs = table + entry.FirstLink;
+            entry.FirstLink = first;
+            for (std::uint32_t j = 0; j < entry.LinkCount; ++j) {
+                const std::int32_t ref = LoadI32(refs + 4 * j);
+                const auto offset = static_cast<std::uint64_t>(std::int64_t{ref} - lowest_);
+                outside |= static_cast<std::uint64_t>(std::int64_t{ref} - 1) >= limit ? 1U : 0U;
+                const std::size_t home =
+                    ordered ? static_cast<std::size_t>((offset * scale) >> 32) & mask
+                            : static_cast<std::size_t>((offset * 0x9E3779B97F4A7C15ULL) >> shift);
+                const Slot s = slots[home];
+                if (s.Ref == ref && ref != 0) [[likely]] {
+                    pool[first + j] = s.Number;
+                } else {
+                    pool[first + j] = Probe(ref, home, refOf);
+                    take();
+                }
+            }
+            first += entry.LinkCount;
         }
-        return Probe(ref, home, refOf);
+        return outside == 0;
     }
 
 private:
@@ -148,6 +184,9 @@ private:
     };
 
     std::uint32_t Probe(std::int32_t ref, std::size_t home, std::vector<std::int32_t>& refOf) {
+        if (ref == 0) {
+            return 0; // outside the file, so the whole load fails
+        }
         int probes = 0;
         for (std::size_t at = home;; at = (at + 1) & mask_) {
             Slot& s = slots_[at];
@@ -170,7 +209,7 @@ private:
     }
 
     std::size_t Home(std::int32_t ref) const {
-        const auto offset = static_cast<std::uint64_t>(static_cast<std::int64_t>(ref) - lowest_);
+        const auto offset = static_cast<std::uint64_t>(std::int64_t{ref} - lowest_);
         if (ordered_) {
             return static_cast<std::size_t>((offset * scale_) >> 32) & mask_;
         }
@@ -244,7 +283,7 @@ ErrorCode ParseDataFile(ByteSource& source, std::int64_t fileSize, DataFileConte
     data.Statements.reserve(room);
     // A file cut short is told as such, before any position that points past its end.
     std::int32_t lowestRef = std::numeric_limits<std::int32_t>::max();
-    std::int32_t highestRef = 1;
+    std::int32_t highestRef = std::numeric_limits<std::int32_t>::min();
     std::size_t totalLinks = 0;
     // First the statements, each link's reference left where it stands in the table.
     for (std::size_t k = 0; k < count; ++k) {
@@ -272,41 +311,31 @@ ErrorCode ParseDataFile(ByteSource& source, std::int64_t fileSize, DataFileConte
         }
         entry.FirstLink = static_cast<std::uint32_t>(in.Pos());
         entry.LinkCount = static_cast<std::uint32_t>(links);
-        const char* refs = in.Take(4 * linkCount);
-        std::int32_t low = lowestRef;
-        std::int32_t high = highestRef;
-        for (std::size_t j = 0; j < linkCount; ++j) {
-            const auto ref = LoadI32(refs + 4 * j);
-            low = std::min(low, ref);
-            high = std::max(high, ref);
+        // The first links span the jobs well enough to lay out the numbering's table.
+        if (linkCount > 0) {
+            const auto ref = LoadI32(in.Take(4 * linkCount));
+            lowestRef = std::min(lowestRef, ref);
+            highestRef = std::max(highestRef, ref);
         }
-        lowestRef = low;
-        highestRef = high;
         totalLinks += linkCount;
     }
-    bool positionsInFile = lowestRef >= 1 && highestRef <= fileSize;
     if (data.JobGroupCount > 0 && !PositionInFile(data.JobGroupTablePos, fileSize)) {
-        positionsInFile = false;
-    }
-    if (!positionsInFile) {
         return Err::BadRecordNumber;
     }
     data.Table = in.Bytes();
     data.TableSize = in.Pos();
-    // Then the links numbered into one pool.
+    // Then the links numbered into one pool, each position checked on the way.
     data.LinkJob.resize(totalLinks);
     if (totalLinks > 0) {
-        JobNumbering jobs(lowestRef, highestRef, static_cast<std::size_t>(data.JobCount));
-        const char* const table = data.Table.get();
-        std::uint32_t* link = data.LinkJob.data();
-        std::uint32_t first = 0;
+        JobNumbering jobs(std::clamp<std::int32_t>(lowestRef, 1, highestRef),
+                          std::max(highestRef, 1), static_cast<std::size_t>(data.JobCount));
+        if (!jobs.NumberAll(data.Table.get(), data.Statements, data.LinkJob.data(), fileSize,
+                            data.JobRefOf)) {
+            return Err::BadRecordNumber;
+        }
+    } else {
         for (StatementEntry& entry : data.Statements) {
-            const char* refs = table + entry.FirstLink;
-            entry.FirstLink = first;
-            for (std::uint32_t j = 0; j < entry.LinkCount; ++j) {
-                *link++ = jobs.NumberOf(LoadI32(refs + 4 * j), data.JobRefOf);
-            }
-            first += entry.LinkCount;
+            entry.FirstLink = 0;
         }
     }
     data.Answers.assign(count, AnswerNone);
