@@ -623,6 +623,12 @@ void TestScoring::randomSurveysMatchThePlainSearch() {
         for (const int line : lines) {
             e.SetChecked(line, true);
         }
+        // The texts alone need nothing gathered.
+        for (int line = 0; line < e.OfferedCount(); ++line) {
+            const auto at = static_cast<std::size_t>(
+                want.selection[static_cast<std::size_t>(line)].Activity - 1);
+            QCOMPARE(std::string(e.OfferedText(line)), want.activities[at].Text);
+        }
         // One ticked line gathered before the rest, as the window shows them.
         if (!lines.empty()) {
             (void)e.OfferedActivity(lines.front());

@@ -11,6 +11,7 @@
 #include "core/survey/Survey.h"
 #include "ScoredSurvey.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <iomanip>
@@ -19,6 +20,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string_view>
 #include <unordered_map>
@@ -44,10 +46,24 @@ void AppendNumber(std::string& out, int n) {
     out.append(text, std::to_chars(text, text + sizeof text, n).ptr);
 }
 
-// The tally report names jobs by title; each job text is read once, all through one open file.
+// The tally report names jobs by title; each job text is read once, all through one open file,
+// and in file order, so one read fetches many.
 class JobTitles {
 public:
-    explicit JobTitles(const std::string& path) : opened_(reader_.Open(path)) {}
+    explicit JobTitles(const std::string& path) : opened_(reader_.Open(path, 64 * 1024)) {}
+    void ReadAll(std::span<const JobTally> tallies) {
+        std::vector<std::int32_t> refs;
+        refs.reserve(tallies.size());
+        for (const JobTally& t : tallies) {
+            refs.push_back(t.JobRef);
+        }
+        std::sort(refs.begin(), refs.end());
+        refs.erase(std::unique(refs.begin(), refs.end()), refs.end());
+        titles_.reserve(refs.size());
+        for (const std::int32_t ref : refs) {
+            (void)Title(ref);
+        }
+    }
     const std::string& Title(std::int32_t ref) {
         auto it = titles_.find(ref);
         if (it == titles_.end()) {
@@ -78,6 +94,7 @@ void PrintReport(const Survey& s, const std::string& dataPath, const std::string
 
     const Results& e = s.Evaluation();
     JobTitles titles(dataPath);
+    titles.ReadAll(e.JobTallies());
     std::cout << "Job scores (" << e.JobTallies().size()
               << " jobs, in the order the statements first reach them; Like 1, Unsure 0.5, "
                  "Dislike -1):\n";
@@ -104,7 +121,7 @@ void PrintReport(const Survey& s, const std::string& dataPath, const std::string
     for (int r = 0; r < e.OfferedCount(); ++r) {
         lines.append(e.IsChecked(r) ? "  [x] " : "  [ ] ");
         AppendNumber(lines, r + 1);
-        lines.append(". ").append(e.OfferedActivity(r).Text).append("\n");
+        lines.append(". ").append(e.OfferedText(r)).append("\n");
     }
     std::cout << lines;
     if (picks.empty()) {
@@ -143,7 +160,7 @@ void PrintJson(const Survey& s) {
     }
     j["summary"] = json::array();
     for (int r = 0; r < e.OfferedCount(); ++r) {
-        j["summary"].push_back({{"text", std::string(e.OfferedActivity(r).Text)}});
+        j["summary"].push_back({{"text", std::string(e.OfferedText(r))}});
     }
     j["results"] = json::array();
     for (const JobTextFields& row : e.Rows()) {

@@ -414,16 +414,15 @@ ErrorCode ReadJobTextAt(const std::string& path, std::int32_t jobRef, std::strin
         path, [&](ByteSource& source, const File&) { return ParseJobText(source, jobRef, text); });
 }
 
-ErrorCode JobTextFile::Open(const std::string& path) {
+ErrorCode JobTextFile::Open(const std::string& path, std::size_t bufferSize) {
     in_.reset();
     source_.reset();
     if (const auto e = file_.Open(path, File::Mode::Read); e != Err::None) {
         return e;
     }
     source_ = std::make_unique<FileSource>(file_);
-    // Job texts are short and asked for in no particular order: each read fetches little more
-    // than one text (the buffer grows for a longer one), as a single read does.
-    in_ = std::make_unique<ByteReader>(*source_, 512);
+    // A text longer than the buffer grows it.
+    in_ = std::make_unique<ByteReader>(*source_, bufferSize);
     return Err::None;
 }
 

@@ -44,7 +44,9 @@ bool LoadGroupJobs(ErrorReporter& reporter, const std::string& path, std::int32_
 // Job texts read one after another through one open file, for a caller that wants many of them.
 class JobTextFile {
 public:
-    ErrorCode Open(const std::string& path);
+    // Texts read one by one in no particular order want a small buffer; many read in file order
+    // want a large one, which then serves several from one read.
+    ErrorCode Open(const std::string& path, std::size_t bufferSize = 512);
     ErrorCode Read(std::int32_t jobRef, std::string& text);
 
 private:

@@ -90,6 +90,9 @@ std::span<const ActivityRecord> Results::SummaryActivities() const {
         summaryActivities_.resize(lines);
         const Compact& c = compact_[static_cast<std::size_t>(linesFrom_)];
         for (std::size_t line = 0; line < lines; ++line) {
+            if (c.Live()) {
+                PrefetchSummaryLine(c.Data(), c.work, line + GatherAhead);
+            }
             const std::int32_t slot = shownSlot_[line];
             if (slot >= 0) {
                 summaryActivities_[line] = shownLines_[static_cast<std::size_t>(slot)];
@@ -107,6 +110,20 @@ std::span<const ActivityRecord> Results::SummaryActivities() const {
 const ActivityRecord& Results::OfferedActivity(int line) const {
     const auto entry = selection_.at(static_cast<std::size_t>(line)).Activity;
     return Line(static_cast<std::size_t>(entry - 1));
+}
+
+std::string_view Results::OfferedText(int line) const {
+    const auto entry =
+        static_cast<std::size_t>(selection_.at(static_cast<std::size_t>(line)).Activity - 1);
+    if (linesWritten_) {
+        return summaryActivities_.at(entry).Text;
+    }
+    if (const std::int32_t slot = shownSlot_.at(entry); slot >= 0) {
+        return shownLines_[static_cast<std::size_t>(slot)].Text;
+    }
+    const Compact& c = compact_[static_cast<std::size_t>(linesFrom_)];
+    return c.Live() ? c.Data().Text(static_cast<std::size_t>(c.work.EntryFirst.at(entry)))
+                    : std::string_view();
 }
 
 bool Results::IsChecked(int line) const {

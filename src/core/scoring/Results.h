@@ -10,6 +10,7 @@
 #include <deque>
 #include <memory>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace tessaline {
@@ -30,6 +31,8 @@ public:
     // The offered lines, 0-based.
     int OfferedCount() const { return markedCount_; }
     const ActivityRecord& OfferedActivity(int line) const;
+    // The offered line's text alone, which needs none of its jobs gathered.
+    std::string_view OfferedText(int line) const;
     bool IsChecked(int line) const;
     void SetChecked(int line, bool checked);
     int CheckedCount() const;

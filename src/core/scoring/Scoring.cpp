@@ -284,21 +284,33 @@ void GatherLine(const DataFileContents& data, const ScoringIndex& index, const S
             gather(static_cast<std::size_t>(index.TextActivities[x]));
         }
     }
-    // At most twenty, mostly in order already; equal tallies keep their statement order.
+    // Each job's tally and score read once, all twenty loads at a time, then put in tally order:
+    // at most twenty, mostly in order already; equal tallies keep their statement order.
+    std::array<std::int32_t, MaxLinks> tallies{};
+    std::array<float, MaxLinks> scores{};
+    for (std::size_t x = 0; x < c; ++x) {
+        tallies[x] = sums[jobs[x]].Tally;
+        scores[x] = sums[jobs[x]].Score;
+    }
     for (std::size_t x = 1; x < c; ++x) {
         const std::uint32_t job = jobs[x];
+        const std::int32_t tally = tallies[x];
+        const float score = scores[x];
         std::size_t y = x;
-        for (; y > 0 && sums[jobs[y - 1]].Tally > sums[job].Tally; --y) {
+        for (; y > 0 && tallies[y - 1] > tally; --y) {
             jobs[y] = jobs[y - 1];
+            tallies[y] = tallies[y - 1];
+            scores[y] = scores[y - 1];
         }
         jobs[y] = job;
+        tallies[y] = tally;
+        scores[y] = score;
     }
     bool marked = false;
     for (std::size_t x = 0; x < c; ++x) {
-        const ScoringWork::JobSum& sum = sums[jobs[x]];
         entry.JobRef[x] = data.JobRefOf[jobs[x]];
-        entry.LinkScore[x] = sum.Score;
-        marked |= sum.Score > ListedAbove;
+        entry.LinkScore[x] = scores[x];
+        marked |= scores[x] > ListedAbove;
     }
     FinishEntry(entry, c, marked);
 }
@@ -391,6 +403,19 @@ bool OrderSummaryLines(const DataFileContents& data, const ScoringIndex& index, 
 void GatherSummaryLine(const DataFileContents& data, const ScoringIndex& index,
                        const ScoringWork& work, std::size_t line, ActivityRecord& entry) {
     GatherLine(data, index, work, line, entry);
+}
+
+void PrefetchSummaryLine(const DataFileContents& data, const ScoringWork& work, std::size_t line) {
+    // In two steps: the statement's entry first, then, half the way on, what it points to.
+    if (line < work.EntryFirst.size()) {
+        __builtin_prefetch(&data.Statements[static_cast<std::size_t>(work.EntryFirst[line])]);
+    }
+    const std::size_t nearer = line - GatherAhead / 2;
+    if (line >= GatherAhead / 2 && nearer < work.EntryFirst.size()) {
+        const auto first = static_cast<std::size_t>(work.EntryFirst[nearer]);
+        __builtin_prefetch(data.Text(first).data());
+        __builtin_prefetch(data.LinkJob.data() + data.Statements[first].FirstLink);
+    }
 }
 
 bool BuildJobTallies(ErrorReporter& reporter, const DataFileContents& data,

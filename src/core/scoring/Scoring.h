@@ -132,6 +132,10 @@ bool OrderSummaryLines(const DataFileContents& data, const ScoringIndex& index, 
 // One ordered line whole: its text, its jobs and their scores, as BuildSummaryContent writes it.
 void GatherSummaryLine(const DataFileContents& data, const ScoringIndex& index,
                        const ScoringWork& work, std::size_t line, ActivityRecord& entry);
+// Lines are in tally order, so their statements lie anywhere in tables larger than the caches:
+// gathering every line asks for the one this far ahead to be fetched.
+inline constexpr std::size_t GatherAhead = 32;
+void PrefetchSummaryLine(const DataFileContents& data, const ScoringWork& work, std::size_t line);
 
 enum class SummaryOutcome {
     Offered,          // at least one activity has a job scoring above ListedAbove
