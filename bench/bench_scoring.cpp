@@ -178,6 +178,15 @@ void Summary(benchmark::State& state, int count) {
     }
 }
 
+// The text index the first Summary makes, alone.
+void Index(benchmark::State& state, int count) {
+    const Survey& s = Made(count);
+    for (auto _ : state) {
+        const ScoringIndex index = IndexStatements(s.Data());
+        benchmark::DoNotOptimize(index.TextNumber.data());
+    }
+}
+
 void EvaluateLinear(benchmark::State& state, int count) {
     const Survey& s = Made(count);
     std::vector<ActivityRecord> records;
@@ -219,6 +228,7 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_Evaluate/32767", Evaluate, 32767)
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_Index/32767", Index, 32767)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_Tallies/32767", Tallies, 32767)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_Summary/32767", Summary, 32767)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_Evaluate/8192", Evaluate, 8192)->Unit(benchmark::kMillisecond);

@@ -45,175 +45,49 @@ template <typename Parse> ErrorCode WithDataFile(const std::string& path, Parse&
 
 namespace {
 
-// The file's bytes from its start, read into the kept table a piece at a time as the parse
-// reaches them, so the job texts after the table are mostly left unread. Offsets, not pointers,
-// name what was read, since the table moves when it grows.
-class TableReader {
-public:
-    TableReader(ByteSource& source, std::int64_t fileSize)
-        : source_(source),
-          fileSize_(static_cast<std::size_t>(std::max<std::int64_t>(fileSize, 0))) {}
-
-    // Room for the whole table, when the file is as large as `expected` says.
-    void Expect(std::int64_t expected) {
-        Grow(std::min(static_cast<std::size_t>(std::max<std::int64_t>(expected, 0)), fileSize_));
-    }
-
-    ErrorCode Need(std::size_t n) {
-        if (size_ - pos_ >= n) {
-            return Err::None;
-        }
-        const std::size_t want = pos_ + n;
-        if (want > capacity_) {
-            Grow(std::max(want, std::min(capacity_ * 2, fileSize_)));
-        }
-        const std::size_t target = std::min(capacity_, std::max(want, size_ + Piece));
-        while (size_ < want) {
-            std::size_t got = 0;
-            if (const auto e = source_.ReadAt(static_cast<std::int64_t>(size_),
-                                              bytes_.get() + size_, target - size_, got);
-                e != Err::None) {
-                return e;
-            }
-            if (got == 0) {
-                return Err::InputPastEnd;
-            }
-            size_ += got;
-        }
-        return Err::None;
-    }
-    std::size_t Pos() const { return pos_; }
-    const char* Take(std::size_t n) {
-        const char* p = bytes_.get() + pos_;
-        pos_ += n;
-        return p;
-    }
-    std::int16_t TakeI16() {
-        const auto* b = reinterpret_cast<const unsigned char*>(Take(2));
-        return static_cast<std::int16_t>(b[0] | (b[1] << 8));
-    }
-    std::shared_ptr<const char[]> Bytes() const { return bytes_; }
-
-private:
-    static constexpr std::size_t Piece = 256 * 1024;
-
-    void Grow(std::size_t capacity) {
-        if (capacity <= capacity_) {
-            return;
-        }
-        // Not cleared: every byte is read before it is looked at.
-        auto grown = std::make_shared_for_overwrite<char[]>(capacity);
-        if (size_ > 0) {
-            std::memcpy(grown.get(), bytes_.get(), size_);
-        }
-        bytes_ = std::move(grown);
-        capacity_ = capacity;
-    }
-
-    ByteSource& source_;
-    std::size_t fileSize_;
-    std::shared_ptr<char[]> bytes_;
-    std::size_t capacity_ = 0;
-    std::size_t size_ = 0;
-    std::size_t pos_ = 0;
-};
-
 // Dense job numbers in the order the references are first met, from an open-addressed table of
-// reference and number. References are file positions, and the links of neighbouring statements
-// name neighbouring jobs, so the table is addressed in the order of the references: a lookup
-// then mostly lands next to the one before. A run of references that crowds the table switches it
-// to a mixing hash.
+// reference and number. References within the file are at least 1, so an empty slot holds 0.
 class JobNumbering {
 public:
-    JobNumbering(std::int32_t lowest, std::int32_t highest, std::size_t expected)
-        : lowest_(lowest),
-          range_(static_cast<std::uint64_t>(static_cast<std::int64_t>(highest) - lowest) + 1) {
+    explicit JobNumbering(std::size_t expected) {
         Rehash(std::bit_width(std::max<std::size_t>(expected, 8) * 2 - 1));
     }
 
-    // Numbers the references of each statement, read where its FirstLink points into the table,
-    // into the pool; FirstLink then counts links. False when a reference lies outside
-    // [1, fileSize]. An empty slot holds reference 0, which no reference within bounds matches.
-    bool NumberAll(const char* table, std::span<StatementEntry> statements, std::uint32_t* pool,
-                   std::int64_t fileSize, std::vector<std::int32_t>& refOf) {
-        const auto limit = static_cast<std::uint64_t>(std::max<std::int64_t>(fileSize, 0));
-        std::uint64_t outside = 0;
-        std::uint32_t first = 0;
-        const Slot* slots = nullptr;
-        std::uint64_t scale = 0;
-        std::size_t mask = 0;
-        int shift = 0;
-        bool ordered = true;
-        // Kept in locals for the loop, and taken again whenever a new job changes the table.
-        const auto take = [&] {
-            slots = slots_.data();
-            scale = scale_;
-            mask = mask_;
-            shift = 64 - bits_;
-            ordered = ordered_;
-        };
-        take();
-        for (StatementEntry& entry : statements) {
-            const char* refs = table + entry.FirstLink;
-            entry.FirstLink = first;
-            for (std::uint32_t j = 0; j < entry.LinkCount; ++j) {
-                const std::int32_t ref = LoadI32(refs + 4 * j);
-                const auto offset = static_cast<std::uint64_t>(std::int64_t{ref} - lowest_);
-                outside |= static_cast<std::uint64_t>(std::int64_t{ref} - 1) >= limit ? 1U : 0U;
-                const std::size_t home =
-                    ordered ? static_cast<std::size_t>((offset * scale) >> 32) & mask
-                            : static_cast<std::size_t>((offset * 0x9E3779B97F4A7C15ULL) >> shift);
-                const Slot s = slots[home];
-                if (s.Ref == ref && ref != 0) [[likely]] {
-                    pool[first + j] = s.Number;
-                } else {
-                    pool[first + j] = Probe(ref, home, refOf);
-                    take();
-                }
+    std::uint32_t NumberOf(std::int32_t ref, std::vector<std::int32_t>& refOf) {
+        for (std::size_t at = Home(ref);; at = (at + 1) & mask_) {
+            const Slot s = slots_[at];
+            if (s.Ref == ref) [[likely]] {
+                return s.Number;
             }
-            first += entry.LinkCount;
+            if (s.Ref == 0) {
+                return Add(ref, at, refOf);
+            }
         }
-        return outside == 0;
     }
 
 private:
-    static constexpr int MaxProbes = 16;
     struct Slot {
         std::int32_t Ref = 0;
         std::uint32_t Number = 0;
     };
 
-    std::uint32_t Probe(std::int32_t ref, std::size_t home, std::vector<std::int32_t>& refOf) {
+    std::size_t Home(std::int32_t ref) const {
+        return static_cast<std::size_t>(
+            (static_cast<std::uint64_t>(static_cast<std::uint32_t>(ref)) * 0x9E3779B97F4A7C15ULL) >>
+            (64 - bits_));
+    }
+
+    std::uint32_t Add(std::int32_t ref, std::size_t at, std::vector<std::int32_t>& refOf) {
         if (ref == 0) {
             return 0; // outside the file, so the whole load fails
         }
-        int probes = 0;
-        for (std::size_t at = home;; at = (at + 1) & mask_) {
-            Slot& s = slots_[at];
-            if (s.Ref == 0) {
-                s = {ref, static_cast<std::uint32_t>(refOf.size())};
-                refOf.push_back(ref);
-                if (refOf.size() * 2 > slots_.size()) {
-                    Rehash(bits_ + 1);
-                } else if (probes > MaxProbes && ordered_) {
-                    ordered_ = false;
-                    Rehash(bits_);
-                }
-                return static_cast<std::uint32_t>(refOf.size() - 1);
-            }
-            if (s.Ref == ref) {
-                return s.Number;
-            }
-            ++probes;
+        const auto number = static_cast<std::uint32_t>(refOf.size());
+        slots_[at] = {ref, number};
+        refOf.push_back(ref);
+        if (refOf.size() * 2 > slots_.size()) {
+            Rehash(bits_ + 1);
         }
-    }
-
-    std::size_t Home(std::int32_t ref) const {
-        const auto offset = static_cast<std::uint64_t>(std::int64_t{ref} - lowest_);
-        if (ordered_) {
-            return static_cast<std::size_t>((offset * scale_) >> 32) & mask_;
-        }
-        return static_cast<std::size_t>((offset * 0x9E3779B97F4A7C15ULL) >> (64 - bits_));
+        return number;
     }
 
     void Rehash(int bits) {
@@ -221,7 +95,6 @@ private:
         bits_ = bits;
         slots_.assign(std::size_t{1} << bits, Slot{});
         mask_ = slots_.size() - 1;
-        scale_ = (std::uint64_t{slots_.size()} << 32) / range_;
         for (const Slot& s : old) {
             if (s.Ref != 0) {
                 std::size_t at = Home(s.Ref);
@@ -233,110 +106,85 @@ private:
         }
     }
 
-    std::int64_t lowest_;
-    std::uint64_t range_;
-    std::uint64_t scale_ = 0;
     std::vector<Slot> slots_;
     std::size_t mask_ = 0;
     int bits_ = 0;
-    bool ordered_ = true;
 };
-
-// Where a statement's text stands: in the table when it is UTF-8 already, else converted.
-void PlaceText(DataFileContents& data, std::size_t at, std::string_view stored,
-               StatementEntry& entry) {
-    if (std::string_view utf8; StoredAsUtf8(stored, utf8)) {
-        entry.TextAt =
-            static_cast<std::uint32_t>(at + static_cast<std::size_t>(utf8.data() - stored.data()));
-        entry.TextSize = static_cast<std::uint32_t>(utf8.size());
-        return;
-    }
-    const std::string utf8 = AnsiToUtf8(stored);
-    entry.TextAt = static_cast<std::uint32_t>(data.Converted.size());
-    entry.TextSize = static_cast<std::uint32_t>(utf8.size()) | StatementEntry::Converted;
-    data.Converted += utf8;
-}
 
 } // namespace
 
 ErrorCode ParseDataFile(ByteSource& source, std::int64_t fileSize, DataFileContents& out) {
+    // Read in large pieces; each statement's text is kept, its references numbered at once.
+    ByteReader in(source, 256 * 1024);
     DataFileContents data;
-    TableReader in(source, fileSize);
-    // Statements of a few hundred bytes: a whole table, and rarely more, comes in one read.
-    constexpr std::int64_t TypicalEntry = 2 + 256 + 2 + 4 * MaxLinks;
-    if (const auto e = in.Need(12); e != Err::None) {
+    std::int16_t reserved = 0;
+    if (const auto e = in.ReadI32(data.JobGroupTablePos); e != Err::None) {
         return e;
     }
-    data.JobGroupTablePos = LoadI32(in.Take(4));
-    data.JobGroupCount = in.TakeI16();
-    (void)in.TakeI16(); // reserved
-    data.JobCount = in.TakeI16();
-    data.ActivityCount = in.TakeI16();
+    for (std::int16_t* field :
+         {&data.JobGroupCount, &reserved, &data.JobCount, &data.ActivityCount}) {
+        if (const auto e = in.ReadI16(*field); e != Err::None) {
+            return e;
+        }
+    }
     if (data.ActivityCount < 1 || data.JobCount < 0 || data.JobGroupCount < 0) {
         return Err::Subscript;
     }
     const auto count = static_cast<std::size_t>(data.ActivityCount);
-    in.Expect(12 + static_cast<std::int64_t>(count) * TypicalEntry);
-    // Each entry takes at least four bytes, so a short file cannot make us reserve much.
+    // Each entry takes at least four bytes, so a short file cannot make us reserve much; what is
+    // reserved and not used is never touched.
     const auto room = static_cast<std::size_t>(
         std::min<std::int64_t>(data.ActivityCount, std::max<std::int64_t>(fileSize / 4, 1)));
     data.Statements.reserve(room);
+    data.LinkJob.reserve(room * MaxLinks);
+    data.Texts.reserve(static_cast<std::size_t>(
+        std::min<std::int64_t>(std::max<std::int64_t>(fileSize, 0), std::int64_t{256} * 32767)));
+    JobNumbering jobs(static_cast<std::size_t>(data.JobCount));
+    const auto limit = static_cast<std::uint64_t>(std::max<std::int64_t>(fileSize, 0));
     // A file cut short is told as such, before any position that points past its end.
-    std::int32_t lowestRef = std::numeric_limits<std::int32_t>::max();
-    std::int32_t highestRef = std::numeric_limits<std::int32_t>::min();
-    std::size_t totalLinks = 0;
-    // First the statements, each link's reference left where it stands in the table.
+    bool outside = false;
+    std::string_view raw;
     for (std::size_t k = 0; k < count; ++k) {
         StatementEntry& entry = data.Statements.emplace_back();
-        if (const auto e = in.Need(2); e != Err::None) {
+        if (const auto e = in.ReadStringView(raw); e != Err::None) {
             return e;
         }
-        const std::int16_t length = in.TakeI16();
-        if (length < 0) {
-            return Err::BadRecordLength;
+        entry.TextAt = static_cast<std::uint32_t>(data.Texts.size());
+        if (std::string_view utf8; StoredAsUtf8(raw, utf8)) {
+            data.Texts.append(utf8);
+        } else {
+            data.Texts.append(AnsiToUtf8(raw));
         }
-        const auto textSize = static_cast<std::size_t>(length);
-        if (const auto e = in.Need(textSize + 2); e != Err::None) {
+        entry.TextSize = static_cast<std::uint32_t>(data.Texts.size() - entry.TextAt);
+        std::int16_t links = 0;
+        if (const auto e = in.ReadI16(links); e != Err::None) {
             return e;
         }
-        const std::size_t at = in.Pos();
-        PlaceText(data, at, std::string_view(in.Take(textSize), textSize), entry);
-        const std::int16_t links = in.TakeI16();
         if (links < 0 || links > MaxLinks) {
             return Err::Subscript;
         }
         const auto linkCount = static_cast<std::size_t>(links);
-        if (const auto e = in.Need(4 * linkCount); e != Err::None) {
+        std::string_view refs;
+        if (const auto e = in.ReadView(4 * linkCount, refs); e != Err::None) {
             return e;
         }
-        entry.FirstLink = static_cast<std::uint32_t>(in.Pos());
-        entry.LinkCount = static_cast<std::uint32_t>(links);
-        // The first links span the jobs well enough to lay out the numbering's table.
-        if (linkCount > 0) {
-            const auto ref = LoadI32(in.Take(4 * linkCount));
-            lowestRef = std::min(lowestRef, ref);
-            highestRef = std::max(highestRef, ref);
+        entry.FirstLink = static_cast<std::uint32_t>(data.LinkJob.size());
+        entry.LinkCount = static_cast<std::uint32_t>(linkCount);
+        data.LinkJob.resize(data.LinkJob.size() + linkCount);
+        std::uint32_t* link = data.LinkJob.data() + entry.FirstLink;
+        for (std::size_t j = 0; j < linkCount; ++j) {
+            link[j] = static_cast<std::uint32_t>(LoadI32(refs.data() + 4 * j));
         }
-        totalLinks += linkCount;
     }
-    if (data.JobGroupCount > 0 && !PositionInFile(data.JobGroupTablePos, fileSize)) {
+    // Numbered in a pass of their own: between the reads, the numbering's table would not stay
+    // in the cache.
+    for (std::uint32_t& link : data.LinkJob) {
+        const auto ref = static_cast<std::int32_t>(link);
+        outside |= static_cast<std::uint64_t>(std::int64_t{ref} - 1) >= limit;
+        link = jobs.NumberOf(ref, data.JobRefOf);
+    }
+    if (outside || (data.JobGroupCount > 0 && !PositionInFile(data.JobGroupTablePos, fileSize))) {
         return Err::BadRecordNumber;
-    }
-    data.Table = in.Bytes();
-    data.TableSize = in.Pos();
-    // Then the links numbered into one pool, each position checked on the way.
-    data.LinkJob.resize(totalLinks);
-    if (totalLinks > 0) {
-        JobNumbering jobs(std::clamp<std::int32_t>(lowestRef, 1, highestRef),
-                          std::max(highestRef, 1), static_cast<std::size_t>(data.JobCount));
-        if (!jobs.NumberAll(data.Table.get(), data.Statements, data.LinkJob.data(), fileSize,
-                            data.JobRefOf)) {
-            return Err::BadRecordNumber;
-        }
-    } else {
-        for (StatementEntry& entry : data.Statements) {
-            entry.FirstLink = 0;
-        }
     }
     data.Answers.assign(count, AnswerNone);
     out = std::move(data);
@@ -346,9 +194,9 @@ ErrorCode ParseDataFile(ByteSource& source, std::int64_t fileSize, DataFileConte
 void AddStatement(DataFileContents& data, std::string_view text,
                   std::span<const std::int32_t> jobRefs) {
     StatementEntry& entry = data.Statements.emplace_back();
-    entry.TextAt = static_cast<std::uint32_t>(data.Converted.size());
-    entry.TextSize = static_cast<std::uint32_t>(text.size()) | StatementEntry::Converted;
-    data.Converted += text;
+    entry.TextAt = static_cast<std::uint32_t>(data.Texts.size());
+    entry.TextSize = static_cast<std::uint32_t>(text.size());
+    data.Texts += text;
     entry.FirstLink = static_cast<std::uint32_t>(data.LinkJob.size());
     entry.LinkCount = static_cast<std::uint32_t>(jobRefs.size());
     for (const std::int32_t ref : jobRefs) {

@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,16 +27,15 @@ struct ActivityRecord {
 
 // Where one loaded statement's text and links stand.
 struct StatementEntry {
-    static constexpr std::uint32_t Converted = 1U << 31; // in TextSize: the text is in Converted
-    std::uint32_t TextAt = 0;
+    std::uint32_t TextAt = 0; // in Texts
     std::uint32_t TextSize = 0;
     std::uint32_t FirstLink = 0; // in LinkJob
     std::uint32_t LinkCount = 0;
 };
 
 // What LoadDataFile reads, and the answers given since: the header, then the checklist in one
-// answer per statement, its links in one pool of dense job numbers, and its texts as views into
-// the bytes read.
+// answer per statement, its links in one pool of dense job numbers, and its texts side by side
+// in one buffer, as stored when they are plain ASCII or UTF-8 already.
 struct DataFileContents {
     std::int32_t JobGroupTablePos = 0;
     std::int16_t JobGroupCount = 0;
@@ -49,19 +47,13 @@ struct DataFileContents {
     std::vector<std::uint32_t> LinkJob;
     std::vector<std::int32_t> JobRefOf; // per job number: the job's JobRef
     std::vector<float> Answers;         // per statement: the answer's value
-    // The file's bytes up to the end of the activity table, shared by copies since they never
-    // change; the texts that are not plain ASCII apart, in UTF-8.
-    std::shared_ptr<const char[]> Table;
-    std::size_t TableSize = 0;
-    std::string Converted;
+    std::string Texts;                  // UTF-8
 
     std::size_t Count() const { return Statements.size(); }
     // 0-based, like every index into the vectors.
     std::string_view Text(std::size_t k) const {
         const StatementEntry& s = Statements[k];
-        const char* in =
-            (s.TextSize & StatementEntry::Converted) != 0 ? Converted.data() : Table.get();
-        return {in + s.TextAt, s.TextSize & ~StatementEntry::Converted};
+        return {Texts.data() + s.TextAt, s.TextSize};
     }
     std::span<const std::uint32_t> Links(std::size_t k) const {
         const StatementEntry& s = Statements[k];

@@ -316,17 +316,28 @@ void GatherLine(const DataFileContents& data, const ScoringIndex& index, const S
 }
 
 std::uint64_t HashText(std::string_view text) {
-    std::uint64_t h = 0x9E3779B97F4A7C15ULL ^ text.size();
-    std::size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
+    const auto load = [&](std::size_t at) {
         std::uint64_t w = 0;
-        std::memcpy(&w, text.data() + i, 8);
-        h = (h ^ w) * 0xFF51AFD7ED558CCDULL;
+        std::memcpy(&w, text.data() + at, 8);
+        return w;
+    };
+    std::uint64_t h = 0x9E3779B97F4A7C15ULL ^ text.size();
+    const std::size_t size = text.size();
+    if (size < 8) {
+        std::uint64_t w = 0;
+        for (std::size_t i = 0; i < size; ++i) {
+            w = w << 8 | static_cast<unsigned char>(text[i]);
+        }
+        h = (h ^ w) * 0xC4CEB9FE1A85EC53ULL;
+        return h ^ (h >> 29);
+    }
+    std::size_t i = 0;
+    for (; i + 8 < size; i += 8) {
+        h = (h ^ load(i)) * 0xFF51AFD7ED558CCDULL;
         h ^= h >> 32;
     }
-    std::uint64_t w = 0;
-    std::memcpy(&w, text.data() + i, text.size() - i);
-    h = (h ^ w) * 0xC4CEB9FE1A85EC53ULL;
+    // The last eight bytes, overlapping the ones before when the size is not a multiple of eight.
+    h = (h ^ load(size - 8)) * 0xC4CEB9FE1A85EC53ULL;
     return h ^ (h >> 29);
 }
 
