@@ -7,6 +7,7 @@
 // Run: bench_ui [--memory] [benchmark flags]; --memory prints the memory figures only.
 
 #include "BareWindow.h"
+#include "core/data/SurveyFile.h"
 #include "core/survey/Survey.h"
 #include "fixtures/Controls.h"
 #include "gui/app/Program.h"
@@ -14,8 +15,10 @@
 #include "gui/kit/Style.h"
 #include "gui/windows/main/ChecklistGrid.h"
 #include "gui/windows/main/MainWindow.h"
+#include "gui/windows/summary/SummaryWindow.h"
 #include "OffscreenQt.h"
 #include "RatioReporter.h"
+#include "SyntheticData.h"
 
 #include <array>
 #include <benchmark/benchmark.h>
@@ -36,6 +39,7 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QtTest/QTest>
 #include <string>
 #include <sys/wait.h>
@@ -338,6 +342,76 @@ template <typename Hold> long MeasureInChild(int argc, char** argv, Hold hold) {
     return kb;
 }
 
+// The program on a data file at the format's limit, every statement answered: its resident set
+// once started, and with its first Summary open. The two come from one child, one after the other.
+void ReportLimitMemory(int argc, char** argv) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("tessaline-bench-memory-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    std::error_code ignored;
+    for (const char* file : {"Wendlar.Hlp", "Varnelo.mvb"}) {
+        std::filesystem::create_symlink(BuildDir + "/" + file, dir / file, ignored);
+    }
+    long started = -1;
+    long summary = -1;
+    long lines = -1;
+    if (bench::WriteLimitData(dir.string())) {
+        int pipeFds[2];
+        if (pipe(pipeFds) == 0) {
+            const pid_t child = fork();
+            if (child == 0) {
+                close(pipeFds[0]);
+                std::array<long, 3> kb{-1, -1, -1};
+                {
+                    QApplication app(argc, argv);
+                    ConfigureApplication(app);
+                    tessaline::Program running(dir.string());
+                    tessaline::SurveyContents answers;
+                    if (running.Start() == tessaline::Program::Started::Running &&
+                        tessaline::ReadSurveyFile((dir / "survey.ITC").string(), answers) ==
+                            tessaline::Err::None) {
+                        Paint(running.Window());
+                        QCoreApplication::processEvents();
+                        kb[0] = ResidentKb();
+                        running.CurrentSurvey().ApplyAnswerCodes(answers.Codes);
+                        QTimer::singleShot(0, [&kb, &running] {
+                            auto* window = qobject_cast<tessaline::SummaryWindow*>(
+                                QApplication::activeModalWidget());
+                            if (window != nullptr) {
+                                Paint(*window);
+                                kb[1] = ResidentKb();
+                                kb[2] = running.CurrentSurvey().Evaluation().OfferedCount();
+                                window->reject();
+                            }
+                        });
+                        QTest::mouseClick(fixtures::Ctl<QWidget>(running.Window(), "Cmd_Summary"),
+                                          Qt::LeftButton);
+                    }
+                }
+                const ssize_t written = write(pipeFds[1], kb.data(), sizeof kb);
+                _exit(written == static_cast<ssize_t>(sizeof kb) ? 0 : 1);
+            }
+            close(pipeFds[1]);
+            std::array<long, 3> kb{-1, -1, -1};
+            if (child > 0 &&
+                read(pipeFds[0], kb.data(), sizeof kb) == static_cast<ssize_t>(sizeof kb)) {
+                started = kb[0];
+                summary = kb[1];
+                lines = kb[2];
+            }
+            close(pipeFds[0]);
+            int status = 0;
+            if (child > 0) {
+                waitpid(child, &status, 0);
+            }
+        }
+    }
+    std::filesystem::remove_all(dir, ignored);
+    std::printf("resident memory at 32,767 statements: started %ld KB, first Summary open %ld KB "
+                "(%ld lines offered)\n",
+                started, summary, lines);
+}
+
 // Forks before any thread or application exists in this process.
 void ReportMemory(int argc, char** argv) {
     const long program = MeasureInChild(argc, argv, [] {
@@ -362,11 +436,12 @@ void ReportMemory(int argc, char** argv) {
     if (program < 0 || bare < 0) {
         std::printf("resident memory: not measured (program %ld KB, bare window %ld KB)\n", program,
                     bare);
-        return;
+    } else {
+        std::printf("resident memory: program %ld KB, bare window %ld KB, program / bare = %.2f\n",
+                    program, bare, static_cast<double>(program) / static_cast<double>(bare));
     }
-    std::printf("resident memory: program %ld KB, bare window %ld KB, program / bare = %.2f\n",
-                program, bare, static_cast<double>(program) / static_cast<double>(bare));
     std::fflush(stdout);
+    ReportLimitMemory(argc, argv);
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 // is the least a scoring program does: both files read, every answer added to its job.
 
 #include "core/data/ByteIo.h"
-#include "core/data/SurveyFile.h"
+#include "SyntheticData.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -17,51 +17,6 @@
 namespace {
 
 using namespace tessaline;
-
-int Make(const std::string& dir) {
-    constexpr int count = 32767;
-    char text[64];
-    std::int64_t tableEnd = 12;
-    for (int a = 0; a < count; ++a) {
-        tableEnd += 2 +
-                    std::snprintf(text, sizeof text, "Repair bicycles and small engines, %05d", a) +
-                    2 + 4 * 20;
-    }
-    std::vector<std::int32_t> jobPos(count);
-    std::int64_t at = tableEnd + 1;
-    for (int j = 0; j < count; ++j) {
-        jobPos[static_cast<std::size_t>(j)] = static_cast<std::int32_t>(at);
-        at +=
-            2 + std::snprintf(text, sizeof text, "Small Engine Mechanic %05d|engine-%05d|5", j, j);
-    }
-    ByteWriter w;
-    w.WriteI32(static_cast<std::int32_t>(at));
-    w.WriteI16(0);
-    w.WriteI16(0);
-    w.WriteI16(static_cast<std::int16_t>(count));
-    w.WriteI16(static_cast<std::int16_t>(count));
-    for (int a = 0; a < count; ++a) {
-        std::snprintf(text, sizeof text, "Repair bicycles and small engines, %05d", a);
-        (void)w.WriteString(text);
-        w.WriteI16(20);
-        for (int l = 0; l < 20; ++l) {
-            w.WriteI32(jobPos[static_cast<std::size_t>((a + l * 1637) % count)]);
-        }
-    }
-    for (int j = 0; j < count; ++j) {
-        std::snprintf(text, sizeof text, "Small Engine Mechanic %05d|engine-%05d|5", j, j);
-        (void)w.WriteString(text);
-    }
-    std::ofstream(dir + "/Wendlar.DAT", std::ios::binary)
-        .write(w.bytes().data(), static_cast<std::streamsize>(w.size()));
-    // Like, Like, Unsure, Dislike, ...
-    std::vector<std::int16_t> codes(count);
-    constexpr std::int16_t Pattern[] = {1, 1, 2, 3};
-    for (std::size_t a = 0; a < codes.size(); ++a) {
-        codes[a] = Pattern[(a * 7 / 3) % 4];
-    }
-    return WriteSurveyFile(dir + "/survey.ITC", codes, {"Bench", "", "", ""}) == Err::None ? 0 : 1;
-}
 
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -108,7 +63,7 @@ int Sum(const std::string& dataPath, const std::string& surveyPath) {
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "make") {
-        return Make(argv[2]);
+        return bench::WriteLimitData(argv[2]) ? 0 : 1;
     }
     if (argc == 4 && std::string(argv[1]) == "sum") {
         return Sum(argv[2], argv[3]);
