@@ -14,11 +14,10 @@
 
 namespace bench {
 
-// A data file at the format's limit (32,767 statements of 20 links, every job reached by 20
-// statements, all texts distinct) and a survey answering every statement, written into `dir`.
-inline bool WriteLimitData(const std::string& dir) {
+// A data file image of `count` statements and `count` jobs, all texts distinct; statement a
+// links jobs (a + 1637 l) mod count for l = 0..19, so every job is linked by exactly 20.
+inline std::string ChecklistImage(int count) {
     using namespace tessaline;
-    constexpr int count = 32767;
     char text[64];
     std::int64_t tableEnd = 12;
     for (int a = 0; a < count; ++a) {
@@ -26,7 +25,7 @@ inline bool WriteLimitData(const std::string& dir) {
                     std::snprintf(text, sizeof text, "Repair bicycles and small engines, %05d", a) +
                     2 + 4 * 20;
     }
-    std::vector<std::int32_t> jobPos(count);
+    std::vector<std::int32_t> jobPos(static_cast<std::size_t>(count));
     std::int64_t at = tableEnd + 1;
     for (int j = 0; j < count; ++j) {
         jobPos[static_cast<std::size_t>(j)] = static_cast<std::int32_t>(at);
@@ -51,8 +50,17 @@ inline bool WriteLimitData(const std::string& dir) {
         std::snprintf(text, sizeof text, "Small Engine Mechanic %05d|engine-%05d|5", j, j);
         (void)w.WriteString(text);
     }
+    return std::move(w.bytes());
+}
+
+// The image at the format's limit (32,767 statements of 20 links) and a survey answering every
+// statement, written into `dir`.
+inline bool WriteLimitData(const std::string& dir) {
+    using namespace tessaline;
+    constexpr int count = 32767;
+    const std::string image = ChecklistImage(count);
     std::ofstream(dir + "/Wendlar.DAT", std::ios::binary)
-        .write(w.bytes().data(), static_cast<std::streamsize>(w.size()));
+        .write(image.data(), static_cast<std::streamsize>(image.size()));
     // Like, Like, Unsure, Dislike, ...
     std::vector<std::int16_t> codes(count);
     constexpr std::int16_t Pattern[] = {1, 1, 2, 3};

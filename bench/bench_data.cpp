@@ -6,6 +6,7 @@
 #include "core/data/ByteIo.h"
 #include "core/data/DataFile.h"
 #include "RatioReporter.h"
+#include "SyntheticData.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -21,36 +22,12 @@ namespace {
 
 const std::string& SyntheticFile() {
     static const std::string path = [] {
-        const auto p = std::filesystem::temp_directory_path() / "tessaline_bench_data.DAT";
-        constexpr int activities = 32767;
-        constexpr int jobs = 32767;
-        tessaline::ByteWriter w;
-        // Statements of a typical length, jobs after the table.
-        const std::string text = "Repair bicycles and small engines at home";
-        const std::int64_t tableEnd =
-            12 + std::int64_t{activities} * (2 + static_cast<std::int64_t>(text.size()) + 2 + 80);
-        const std::string job = "Small Engine Mechanic|small-engine-mechanic|5";
-        auto jobPos = [&](int j) {
-            return static_cast<std::int32_t>(
-                tableEnd + 1 + std::int64_t{j} * (2 + static_cast<std::int64_t>(job.size())));
-        };
-        w.WriteI32(jobPos(jobs));
-        w.WriteI16(0);
-        w.WriteI16(0);
-        w.WriteI16(static_cast<std::int16_t>(jobs));
-        w.WriteI16(static_cast<std::int16_t>(activities));
-        for (int a = 0; a < activities; ++a) {
-            (void)w.WriteString(text);
-            w.WriteI16(20);
-            for (int l = 0; l < 20; ++l) {
-                w.WriteI32(jobPos((a + l * 1637) % jobs));
-            }
-        }
-        for (int j = 0; j < jobs; ++j) {
-            (void)w.WriteString(job);
-        }
+        // Of this process alone, so runs side by side do not share it.
+        const auto p = std::filesystem::temp_directory_path() /
+                       ("tessaline_bench_data." + std::to_string(getpid()) + ".DAT");
+        const std::string image = bench::ChecklistImage(32767);
         std::ofstream(p, std::ios::binary)
-            .write(w.bytes().data(), static_cast<std::streamsize>(w.size()));
+            .write(image.data(), static_cast<std::streamsize>(image.size()));
         return p.string();
     }();
     return path;

@@ -13,6 +13,7 @@
 #include "core/survey/Survey.h"
 #include "evaluation/LinearScoring.h"
 #include "RatioReporter.h"
+#include "SyntheticData.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -33,45 +34,15 @@ public:
     }
 };
 
-// Distinct statements; statement a links jobs (a + 1637 l) mod count for l = 0..19, so every
-// job is linked by exactly 20 statements. Answers run Like, Like, Unsure, Dislike, Like, ...
+// Answers run Like, Like, Unsure, Dislike, Like, ...
 Survey& Made(int count) {
     static std::map<int, std::unique_ptr<Survey>> made;
     auto& slot = made[count];
     if (slot) {
         return *slot;
     }
-    ByteWriter w;
-    char text[64];
-    std::int64_t tableEnd = 12;
-    for (int a = 0; a < count; ++a) {
-        tableEnd += 2 +
-                    std::snprintf(text, sizeof text, "Repair bicycles and small engines, %05d", a) +
-                    2 + 80;
-    }
-    const std::string job = "Small Engine Mechanic|small-engine-mechanic|5";
-    auto jobPos = [&](int j) {
-        return static_cast<std::int32_t>(
-            tableEnd + 1 + std::int64_t{j} * (2 + static_cast<std::int64_t>(job.size())));
-    };
-    w.WriteI32(jobPos(count));
-    w.WriteI16(0);
-    w.WriteI16(0);
-    w.WriteI16(static_cast<std::int16_t>(count));
-    w.WriteI16(static_cast<std::int16_t>(count));
-    for (int a = 0; a < count; ++a) {
-        std::snprintf(text, sizeof text, "Repair bicycles and small engines, %05d", a);
-        (void)w.WriteString(text);
-        w.WriteI16(MaxLinks);
-        for (int l = 0; l < MaxLinks; ++l) {
-            w.WriteI32(jobPos((a + l * 1637) % count));
-        }
-    }
-    for (int j = 0; j < count; ++j) {
-        (void)w.WriteString(job);
-    }
+    const std::string bytes = bench::ChecklistImage(count);
     slot = std::make_unique<Survey>();
-    const auto& bytes = w.bytes();
     MemorySource source(
         std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
     DataFileContents data;
