@@ -177,12 +177,24 @@ void EvaluateLinear(benchmark::State& state, int count) {
 void LinkPass(benchmark::State& state, int count) {
     const DataFileContents& data = Made(count).Data();
     std::vector<float> scores(data.JobRefOf.size());
+    if (!data.LinkJobHigh.empty()) {
+        state.SkipWithError("the floor reads sixteen-bit job numbers only");
+        return;
+    }
+    // The pool read as the scoring reads it, straight from its sixteen-bit numbers.
+    const std::uint16_t* const pool = data.LinkJob.data();
+    const StatementEntry* const statements = data.Statements.data();
+    const float* const answers = data.Answers.data();
+    float* const sums = scores.data();
+    const std::size_t statementCount = data.Count();
     for (auto _ : state) {
         std::fill(scores.begin(), scores.end(), 0.0F);
-        for (std::size_t i = 0; i < data.Count(); ++i) {
-            const float answer = data.Answers[i];
-            for (const std::uint32_t job : data.Links(i)) {
-                scores[job] += answer;
+        for (std::size_t i = 0; i < statementCount; ++i) {
+            const float answer = answers[i];
+            const std::uint32_t at = statements[i].FirstLink;
+            const std::uint32_t links = statements[i].LinkCount;
+            for (std::uint32_t j = at; j < at + links; ++j) {
+                sums[pool[j]] += answer;
             }
         }
         benchmark::DoNotOptimize(scores.data());

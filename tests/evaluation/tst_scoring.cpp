@@ -3,6 +3,7 @@
 // checklists written as short strings, against capacity errors, and against a plain
 // implementation on random surveys.
 
+#include "core/data/ByteIo.h"
 #include "core/data/DataFile.h"
 #include "core/scoring/Explain.h"
 #include "core/scoring/Scoring.h"
@@ -175,6 +176,8 @@ private slots:
     void explainsEveryListedRow_data();
     void explainsEveryListedRow();
     void indexFollowsAReloadedDataFile();
+    void moreJobsThanSixteenBitsCount();
+    void textsAlikeWhereverSampledAreToldApart();
     void randomSurveysMatchThePlainSearch_data();
     void randomSurveysMatchThePlainSearch();
 };
@@ -519,6 +522,78 @@ void TestScoring::indexFollowsAReloadedDataFile() {
     QCOMPARE(e.OfferSummary(r.reporter, s.Data(), s.Index()), SummaryOutcome::Offered);
     QCOMPARE(static_cast<int>(e.SummaryActivities().size()), 1);
     QCOMPARE(e.SummaryActivities()[0].LinkCount, std::int16_t{3});
+}
+
+// Past 65,536 jobs a job number needs its high half: every link of 4,000 statements names a job
+// of its own, and each line must still carry its own statement's jobs.
+void TestScoring::moreJobsThanSixteenBitsCount() {
+    constexpr int count = 4000;
+    ByteWriter w;
+    w.WriteI32(0);
+    w.WriteI16(0);
+    w.WriteI16(0);
+    w.WriteI16(0);
+    w.WriteI16(count);
+    for (int k = 0; k < count; ++k) {
+        QCOMPARE(w.WriteString("statement " + std::to_string(k)), Err::None);
+        w.WriteI16(MaxLinks);
+        for (int j = 0; j < MaxLinks; ++j) {
+            w.WriteI32(1 + k * MaxLinks + j); // a position inside the table
+        }
+    }
+    const auto& bytes = w.bytes();
+    MemorySource source(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    DataFileContents data;
+    QCOMPARE(ParseDataFile(source, static_cast<std::int64_t>(bytes.size()), data), Err::None);
+    QCOMPARE(data.JobRefOf.size(), std::size_t{count * MaxLinks});
+    QVERIFY(!data.LinkJobHigh.empty());
+    QCOMPARE(data.JobRef(count - 1, MaxLinks - 1), count * MaxLinks);
+
+    fixtures::Reporting r;
+    Survey s;
+    s.Load(std::move(data));
+    for (int k = 1; k <= count; ++k) {
+        s.StoreAnswer(k, k % 2 == 0 ? Answer::Like : Answer::Unsure);
+    }
+    Results& e = s.EditEvaluation();
+    QVERIFY(e.TallyJobs(r.reporter, s.Data(), s.Index()));
+    QCOMPARE(e.OfferSummary(r.reporter, s.Data(), s.Index()), SummaryOutcome::Offered);
+    // Only the liked statements' jobs score above the line.
+    QCOMPARE(e.OfferedCount(), count / 2);
+    for (const int line : {0, count / 4, count / 2 - 1}) {
+        const ActivityRecord& a = e.OfferedActivity(line);
+        const int k = 2 * line + 1; // 0-based statement of the line
+        QCOMPARE(a.Text, "statement " + std::to_string(k));
+        QCOMPARE(int(a.LinkCount), MaxLinks);
+        for (int j = 0; j < MaxLinks; ++j) {
+            QCOMPARE(a.JobRef[static_cast<std::size_t>(j)], 1 + k * MaxLinks + j);
+            QCOMPARE(a.LinkScore[static_cast<std::size_t>(j)], 1.0F);
+        }
+    }
+    QCOMPARE(e.JobTallies().size(), std::size_t{count * MaxLinks});
+    QVERIFY(r.messages.asked.empty());
+}
+
+// Texts equal in length and in their first, middle and last eight bytes, differing only between:
+// they must still get numbers of their own, and a repeated one its first number.
+void TestScoring::textsAlikeWhereverSampledAreToldApart() {
+    DataFileContents data;
+    const std::int32_t job[] = {1};
+    for (int k = 0; k < 300; ++k) {
+        std::string text = "Work with people on a long day outdoors";
+        text[10] = static_cast<char>('a' + k % 26);
+        text[26] = static_cast<char>('a' + k / 26);
+        AddStatement(data, text, job);
+    }
+    AddStatement(data, std::string(data.Text(7)), job);
+    const ScoringIndex index = IndexStatements(data);
+    QCOMPARE(index.TextCount, 300);
+    for (std::size_t k = 0; k < 300; ++k) {
+        QCOMPARE(index.TextNumber[k], static_cast<std::int32_t>(k));
+    }
+    QCOMPARE(index.TextNumber[300], 7);
+    QVERIFY(index.SharedTexts());
 }
 
 void TestScoring::randomSurveysMatchThePlainSearch_data() {

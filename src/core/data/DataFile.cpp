@@ -4,6 +4,7 @@
 #include "core/data/AnsiText.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -46,14 +47,21 @@ template <typename Parse> ErrorCode WithDataFile(const std::string& path, Parse&
 namespace {
 
 // Dense job numbers in the order the references are first met, from an open-addressed table of
-// reference and number. References within the file are at least 1, so an empty slot holds 0.
+// reference and number. References are file positions, and the links of neighbouring statements
+// name neighbouring jobs, so the table is laid out in the order of the references over the span
+// met so far: a lookup then mostly lands next to the one before, and the few lines in use stay in
+// the cache while the file is read. A reference outside the span widens it; a run of references
+// that crowds the table switches it to a mixing hash. References within the file are at least 1,
+// so an empty slot holds 0.
 class JobNumbering {
 public:
-    explicit JobNumbering(std::size_t expected) {
-        Rehash(std::bit_width(std::max<std::size_t>(expected, 8) * 2 - 1));
-    }
+    explicit JobNumbering(std::size_t expected)
+        : bits_(std::bit_width(std::max<std::size_t>(expected, 8) * 2 - 1)) {}
 
     std::uint32_t NumberOf(std::int32_t ref, std::vector<std::int32_t>& refOf) {
+        if (ref < lowest_ || ref > highest_) [[unlikely]] {
+            Widen(ref);
+        }
         for (std::size_t at = Home(ref);; at = (at + 1) & mask_) {
             const Slot s = slots_[at];
             if (s.Ref == ref) [[likely]] {
@@ -66,28 +74,55 @@ public:
     }
 
 private:
+    static constexpr int MaxProbes = 16;
     struct Slot {
         std::int32_t Ref = 0;
         std::uint32_t Number = 0;
     };
 
     std::size_t Home(std::int32_t ref) const {
-        return static_cast<std::size_t>(
-            (static_cast<std::uint64_t>(static_cast<std::uint32_t>(ref)) * 0x9E3779B97F4A7C15ULL) >>
-            (64 - bits_));
+        const auto offset = static_cast<std::uint64_t>(std::int64_t{ref} - lowest_);
+        if (ordered_) {
+            return static_cast<std::size_t>((offset * scale_) >> 32) & mask_;
+        }
+        return static_cast<std::size_t>((offset * 0x9E3779B97F4A7C15ULL) >> (64 - bits_));
     }
 
-    std::uint32_t Add(std::int32_t ref, std::size_t at, std::vector<std::int32_t>& refOf) {
+    std::uint32_t Add(std::int32_t ref, std::size_t home, std::vector<std::int32_t>& refOf) {
         if (ref == 0) {
             return 0; // outside the file, so the whole load fails
+        }
+        std::size_t at = home;
+        int probes = 0;
+        while (slots_[at].Ref != 0) {
+            at = (at + 1) & mask_;
+            ++probes;
         }
         const auto number = static_cast<std::uint32_t>(refOf.size());
         slots_[at] = {ref, number};
         refOf.push_back(ref);
         if (refOf.size() * 2 > slots_.size()) {
             Rehash(bits_ + 1);
+        } else if (probes > MaxProbes && ordered_) {
+            ordered_ = false;
+            Rehash(bits_);
         }
         return number;
+    }
+
+    // The span doubles past the reference, so it is widened a few times at most.
+    void Widen(std::int32_t ref) {
+        if (slots_.empty()) {
+            lowest_ = ref;
+            highest_ = ref;
+        }
+        const std::int64_t span = std::int64_t{highest_} - lowest_ + 1;
+        constexpr std::int64_t Top = std::numeric_limits<std::int32_t>::max();
+        lowest_ = static_cast<std::int32_t>(
+            std::clamp<std::int64_t>(std::min<std::int64_t>(lowest_, ref - span), 0, Top));
+        highest_ = static_cast<std::int32_t>(
+            std::clamp<std::int64_t>(std::max<std::int64_t>(highest_, ref + span), 0, Top));
+        Rehash(bits_);
     }
 
     void Rehash(int bits) {
@@ -95,6 +130,8 @@ private:
         bits_ = bits;
         slots_.assign(std::size_t{1} << bits, Slot{});
         mask_ = slots_.size() - 1;
+        const auto span = static_cast<std::uint64_t>(std::int64_t{highest_} - lowest_ + 1);
+        scale_ = (std::uint64_t{slots_.size()} << 32) / span;
         for (const Slot& s : old) {
             if (s.Ref != 0) {
                 std::size_t at = Home(s.Ref);
@@ -107,8 +144,12 @@ private:
     }
 
     std::vector<Slot> slots_;
+    std::int32_t lowest_ = 1;
+    std::int32_t highest_ = 0; // nothing met yet
+    std::uint64_t scale_ = 0;
     std::size_t mask_ = 0;
     int bits_ = 0;
+    bool ordered_ = true;
 };
 
 } // namespace
@@ -170,18 +211,22 @@ ErrorCode ParseDataFile(ByteSource& source, std::int64_t fileSize, DataFileConte
         }
         entry.FirstLink = static_cast<std::uint32_t>(data.LinkJob.size());
         entry.LinkCount = static_cast<std::uint32_t>(linkCount);
-        data.LinkJob.resize(data.LinkJob.size() + linkCount);
-        std::uint32_t* link = data.LinkJob.data() + entry.FirstLink;
+        std::array<std::uint32_t, MaxLinks> numbers{};
+        std::uint32_t widest = 0;
         for (std::size_t j = 0; j < linkCount; ++j) {
-            link[j] = static_cast<std::uint32_t>(LoadI32(refs.data() + 4 * j));
+            const std::int32_t ref = LoadI32(refs.data() + 4 * j);
+            outside |= static_cast<std::uint64_t>(std::int64_t{ref} - 1) >= limit;
+            numbers[j] = jobs.NumberOf(ref, data.JobRefOf);
+            widest |= numbers[j];
         }
-    }
-    // Numbered in a pass of their own: between the reads, the numbering's table would not stay
-    // in the cache.
-    for (std::uint32_t& link : data.LinkJob) {
-        const auto ref = static_cast<std::int32_t>(link);
-        outside |= static_cast<std::uint64_t>(std::int64_t{ref} - 1) >= limit;
-        link = jobs.NumberOf(ref, data.JobRefOf);
+        if (widest <= 0xFFFF && data.LinkJobHigh.empty()) [[likely]] {
+            data.LinkJob.insert(data.LinkJob.end(), numbers.begin(),
+                                numbers.begin() + static_cast<std::ptrdiff_t>(linkCount));
+        } else {
+            for (std::size_t j = 0; j < linkCount; ++j) {
+                data.AddLinkJob(numbers[j]);
+            }
+        }
     }
     if (outside || (data.JobGroupCount > 0 && !PositionInFile(data.JobGroupTablePos, fileSize))) {
         return Err::BadRecordNumber;
@@ -202,7 +247,7 @@ void AddStatement(DataFileContents& data, std::string_view text,
     for (const std::int32_t ref : jobRefs) {
         // Made by hand, so small: a search does.
         const auto known = std::find(data.JobRefOf.begin(), data.JobRefOf.end(), ref);
-        data.LinkJob.push_back(static_cast<std::uint32_t>(known - data.JobRefOf.begin()));
+        data.AddLinkJob(static_cast<std::uint32_t>(known - data.JobRefOf.begin()));
         if (known == data.JobRefOf.end()) {
             data.JobRefOf.push_back(ref);
         }

@@ -5,6 +5,7 @@
 #include "core/data/Answer.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -33,6 +34,50 @@ struct StatementEntry {
     std::uint32_t LinkCount = 0;
 };
 
+// The job numbers of one statement's links. A pool holds the low sixteen bits of each number,
+// and the high sixteen beside them only when there are more jobs than the low ones can count,
+// so the usual pool is half the size.
+class LinkJobs {
+public:
+    LinkJobs(const std::uint16_t* low, const std::uint16_t* high, std::size_t size)
+        : low_(low), high_(high), size_(size) {}
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    std::uint32_t operator[](std::size_t j) const {
+        return high_ == nullptr ? low_[j] : (std::uint32_t{high_[j]} << 16 | low_[j]);
+    }
+
+    class Iterator {
+    public:
+        using value_type = std::uint32_t;
+        using difference_type = std::ptrdiff_t;
+        Iterator() = default;
+        Iterator(const LinkJobs* links, std::size_t at) : links_(links), at_(at) {}
+        std::uint32_t operator*() const { return (*links_)[at_]; }
+        Iterator& operator++() {
+            ++at_;
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator was = *this;
+            ++at_;
+            return was;
+        }
+        bool operator==(const Iterator& other) const { return at_ == other.at_; }
+
+    private:
+        const LinkJobs* links_ = nullptr;
+        std::size_t at_ = 0;
+    };
+    Iterator begin() const { return {this, 0}; }
+    Iterator end() const { return {this, size_}; }
+
+private:
+    const std::uint16_t* low_;
+    const std::uint16_t* high_;
+    std::size_t size_;
+};
+
 // What LoadDataFile reads, and the answers given since: the header, then the checklist in one
 // answer per statement, its links in one pool of dense job numbers, and its texts side by side
 // in one buffer, as stored when they are plain ASCII or UTF-8 already.
@@ -43,11 +88,12 @@ struct DataFileContents {
     std::int16_t ActivityCount = 0;
 
     std::vector<StatementEntry> Statements; // element 0 is activity 1
-    // Job numbers count jobs in the order the links first name them.
-    std::vector<std::uint32_t> LinkJob;
-    std::vector<std::int32_t> JobRefOf; // per job number: the job's JobRef
-    std::vector<float> Answers;         // per statement: the answer's value
-    std::string Texts;                  // UTF-8
+    // Job numbers count jobs in the order the links first name them; see LinkJobs.
+    std::vector<std::uint16_t> LinkJob;
+    std::vector<std::uint16_t> LinkJobHigh; // empty while every number fits sixteen bits
+    std::vector<std::int32_t> JobRefOf;     // per job number: the job's JobRef
+    std::vector<float> Answers;             // per statement: the answer's value
+    std::string Texts;                      // UTF-8
 
     std::size_t Count() const { return Statements.size(); }
     // 0-based, like every index into the vectors.
@@ -55,9 +101,20 @@ struct DataFileContents {
         const StatementEntry& s = Statements[k];
         return {Texts.data() + s.TextAt, s.TextSize};
     }
-    std::span<const std::uint32_t> Links(std::size_t k) const {
+    LinkJobs Links(std::size_t k) const {
         const StatementEntry& s = Statements[k];
-        return {LinkJob.data() + s.FirstLink, s.LinkCount};
+        return {LinkJob.data() + s.FirstLink,
+                LinkJobHigh.empty() ? nullptr : LinkJobHigh.data() + s.FirstLink, s.LinkCount};
+    }
+    // Appends one link's job number to the pool.
+    void AddLinkJob(std::uint32_t job) {
+        if (job > 0xFFFF && LinkJobHigh.empty()) {
+            LinkJobHigh.assign(LinkJob.size(), 0);
+        }
+        LinkJob.push_back(static_cast<std::uint16_t>(job));
+        if (!LinkJobHigh.empty()) {
+            LinkJobHigh.push_back(static_cast<std::uint16_t>(job >> 16));
+        }
     }
     std::int32_t JobRef(std::size_t k, std::size_t link) const { return JobRefOf[Links(k)[link]]; }
 };

@@ -59,7 +59,7 @@ bool Fits(const ScoringIndex& index, const DataFileContents& data) {
 
 // The answers summed per job in checklist order, with the first tally each statement reached.
 // False when a job collects more answers than a tally holds.
-bool SumByJob(const DataFileContents& data, ScoringWork& work) {
+template <bool Wide> bool SumByJobIn(const DataFileContents& data, ScoringWork& work) {
     const std::size_t count = data.Count();
     const std::size_t jobs = data.JobRefOf.size();
     work.Sums.assign(jobs, ScoringWork::JobSum{});
@@ -68,17 +68,21 @@ bool SumByJob(const DataFileContents& data, ScoringWork& work) {
     ScoringWork::JobSum* const sums = work.Sums.data();
     std::int32_t* const jobOfTally = work.JobOfTally.data();
     const StatementEntry* const statements = data.Statements.data();
-    const std::uint32_t* const pool = data.LinkJob.data();
+    const std::uint16_t* const low = data.LinkJob.data();
+    const std::uint16_t* const high = data.LinkJobHigh.data();
     const float* const answers = data.Answers.data();
     std::int32_t n = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const float answer = answers[i];
         std::int32_t first = ScoringWork::NoTally;
         if (answer != AnswerNone) {
-            const std::uint32_t* links = pool + statements[i].FirstLink;
+            const std::uint32_t at = statements[i].FirstLink;
             const std::uint32_t linkCount = statements[i].LinkCount;
-            for (std::uint32_t j = 0; j < linkCount; ++j) {
-                const std::uint32_t job = links[j];
+            for (std::uint32_t j = at; j < at + linkCount; ++j) {
+                std::uint32_t job = low[j];
+                if constexpr (Wide) {
+                    job |= std::uint32_t{high[j]} << 16;
+                }
                 ScoringWork::JobSum& sum = sums[job];
                 if (sum.Tally < 0) [[unlikely]] {
                     sum.Tally = n;
@@ -100,6 +104,10 @@ bool SumByJob(const DataFileContents& data, ScoringWork& work) {
         }
     }
     return true;
+}
+
+bool SumByJob(const DataFileContents& data, ScoringWork& work) {
+    return data.LinkJobHigh.empty() ? SumByJobIn<false>(data, work) : SumByJobIn<true>(data, work);
 }
 
 // Each tally written whole, in tally order; the contributors come in checklist order, which is
@@ -341,27 +349,42 @@ std::uint64_t HashText(std::string_view text) {
     return h ^ (h >> 29);
 }
 
-} // namespace
+// Its size and three eight-byte words: the first, the middle and the last.
+std::uint64_t SampleText(std::string_view text) {
+    const std::size_t size = text.size();
+    if (size < 24) {
+        return HashText(text);
+    }
+    const auto load = [&](std::size_t at) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, text.data() + at, 8);
+        return w;
+    };
+    std::uint64_t h = (0x9E3779B97F4A7C15ULL ^ size ^ load(0)) * 0xFF51AFD7ED558CCDULL;
+    h = (h ^ (h >> 32) ^ load(size / 2 - 4)) * 0xFF51AFD7ED558CCDULL;
+    h = (h ^ (h >> 32) ^ load(size - 8)) * 0xC4CEB9FE1A85EC53ULL;
+    return h ^ (h >> 29);
+}
 
-ScoringIndex IndexStatements(const DataFileContents& data) {
-    ScoringIndex index;
-    const std::size_t count = data.Count();
-    index.Data = &data;
-    index.ActivityCount = count;
-    index.TextNumber.resize(count);
-    // Open addressing by a text's hash; a slot holds part of the hash and the statement that
-    // brought the text in, so only equal hashes compare texts.
+// Text numbers by open addressing on `hash`; a slot holds part of the hash and the statement
+// that brought the text in, so only equal hashes compare texts. False, with the numbers to be
+// made again, when a text needs more than maxProbes probes.
+template <typename Hash>
+bool NumberTexts(const DataFileContents& data, ScoringIndex& index, Hash hash, int maxProbes) {
     struct Slot {
         std::uint32_t Tag = 0;
         std::int32_t Statement = -1;
     };
+    const std::size_t count = data.Count();
     const int bits = std::bit_width(std::max<std::size_t>(count, 8) * 2 - 1);
     std::vector<Slot> slots(std::size_t{1} << bits);
     const std::size_t mask = slots.size() - 1;
+    index.TextCount = 0;
     for (std::size_t k = 0; k < count; ++k) {
         const std::string_view text = data.Text(k);
-        const std::uint64_t h = HashText(text);
+        const std::uint64_t h = hash(text);
         const auto tag = static_cast<std::uint32_t>(h);
+        int probes = 0;
         for (auto at = static_cast<std::size_t>(h >> (64 - bits));; at = (at + 1) & mask) {
             Slot& s = slots[at];
             if (s.Statement < 0) {
@@ -373,7 +396,26 @@ ScoringIndex IndexStatements(const DataFileContents& data) {
                 index.TextNumber[k] = index.TextNumber[static_cast<std::size_t>(s.Statement)];
                 break;
             }
+            if (++probes > maxProbes) {
+                return false;
+            }
         }
+    }
+    return true;
+}
+
+} // namespace
+
+ScoringIndex IndexStatements(const DataFileContents& data) {
+    ScoringIndex index;
+    const std::size_t count = data.Count();
+    index.Data = &data;
+    index.ActivityCount = count;
+    index.TextNumber.resize(count);
+    // A sample of each text is hashed first, which tells all but the most alike texts apart; a
+    // table that crowds under it is numbered again by the whole text.
+    if (!NumberTexts(data, index, SampleText, 64)) {
+        NumberTexts(data, index, HashText, std::numeric_limits<int>::max());
     }
     if (index.SharedTexts()) {
         std::vector<std::int32_t> perText(static_cast<std::size_t>(index.TextCount) + 1, 0);
