@@ -479,6 +479,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
             l->activate();
         }
         LayOutGrid(c_.Client->size());
+        // Every row shown posts a request to repaint itself later; answered now, they join the
+        // paint this exposure makes instead of painting the whole grid a second time after it.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
     }
     return QMainWindow::eventFilter(watched, event);
 }
