@@ -8,6 +8,7 @@
 #include "RatioReporter.h"
 #include "SyntheticData.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
@@ -31,6 +32,48 @@ const std::string& SyntheticFile() {
         return p.string();
     }();
     return path;
+}
+
+// The same statements with references that crowd one end of their span: two far apart first,
+// then every other one packed into a few pages. Loading it must cost about what the usual file
+// does; it once took seconds.
+const std::string& CrowdedFile() {
+    static const std::string path = [] {
+        const auto p = std::filesystem::temp_directory_path() /
+                       ("tessaline_bench_crowded." + std::to_string(getpid()) + ".DAT");
+        tessaline::ByteWriter w;
+        constexpr int count = 32767;
+        w.WriteI32(0);
+        w.WriteI16(0);
+        w.WriteI16(0);
+        w.WriteI16(count);
+        w.WriteI16(count);
+        for (int k = 0; k < count; ++k) {
+            (void)w.WriteString("Repair bicycles and small engines at home");
+            w.WriteI16(20);
+            for (int j = 0; j < 20; ++j) {
+                const int q = k * 20 + j;
+                w.WriteI32(q == 0 ? 1 : q == 1 ? 2000000 : 1000 + q % 65536);
+            }
+        }
+        w.bytes().resize(std::max<std::size_t>(w.size(), 2000000), '\0');
+        std::ofstream(p, std::ios::binary)
+            .write(w.bytes().data(), static_cast<std::streamsize>(w.size()));
+        return p.string();
+    }();
+    return path;
+}
+
+void BM_LoadCrowded(benchmark::State& state) {
+    const auto& path = CrowdedFile();
+    for (auto _ : state) {
+        tessaline::DataFileContents d;
+        if (tessaline::ReadDataFile(path, d) != tessaline::Err::None) {
+            state.SkipWithError("the crowded file did not load");
+            return;
+        }
+        benchmark::DoNotOptimize(d.Statements.data());
+    }
 }
 
 void BM_RawRead(benchmark::State& state) {
@@ -133,6 +176,7 @@ BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadDataFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FreshRawRead)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_FreshLoadDataFile)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_LoadCrowded)->Unit(benchmark::kMillisecond);
 
 // Prints the load's cost as a multiple of the raw read after the usual table.
 
@@ -143,11 +187,14 @@ int main(int argc, char** argv) {
         return RunOnceStep(argv[2], argv[3]) ? 0 : 1;
     }
     benchmark::Initialize(&argc, argv);
-    bench::RatioReporter reporter({{"BM_LoadDataFile", "BM_RawRead", "goal: at most 2.0"},
-                                   {"BM_FreshLoadDataFile", "BM_FreshRawRead",
-                                    "once in a fresh process; goal: at most 1.3"}});
+    bench::RatioReporter reporter(
+        {{"BM_LoadDataFile", "BM_RawRead", "goal: at most 2.0"},
+         {"BM_FreshLoadDataFile", "BM_FreshRawRead", "once in a fresh process; goal: at most 1.3"},
+         {"BM_LoadCrowded", "BM_LoadDataFile",
+          "references crowding their span, against the usual load"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     std::filesystem::remove(SyntheticFile());
+    std::filesystem::remove(CrowdedFile());
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <set>
 
 using namespace tessaline;
 using fixtures::BuildSample;
@@ -39,6 +40,8 @@ private slots:
     void readsJobGroups();
     void emptyGroupTablePastActivities();
     void statementsWithoutAnyLink();
+    void crowdedReferencesKeepTheirJobs_data();
+    void crowdedReferencesKeepTheirJobs();
     void malformed_data();
     void malformed();
     void retryRunsTheReadAgain();
@@ -139,6 +142,47 @@ void TestDataFile::statementsWithoutAnyLink() {
     QCOMPARE(d.Count(), std::size_t{2});
     QVERIFY(d.Links(0).empty() && d.Links(1).empty() && d.JobRefOf.empty());
     QCOMPARE(std::string(d.Text(1)), std::string("b"));
+}
+
+// References far apart at first and then packed together, or in two far clusters, crowd the
+// numbering's table; each link must still read back its own position, each job numbered once.
+void TestDataFile::crowdedReferencesKeepTheirJobs_data() {
+    QTest::addColumn<int>("layout");
+    QTest::newRow("wide first, then packed") << 0;
+    QTest::newRow("two far clusters") << 1;
+}
+
+void TestDataFile::crowdedReferencesKeepTheirJobs() {
+    QFETCH(int, layout);
+    constexpr int count = 3000;
+    const auto refOf = [&](int k, int j) {
+        const int q = k * MaxLinks + j;
+        if (layout == 0) {
+            return q == 0 ? 1 : q == 1 ? 600000 : 1000 + q % 20000;
+        }
+        return k % 2 == 0 ? 1 + q % 100 : 600000 - q % 5000;
+    };
+    Image image;
+    image.i32(0).i16(0).i16(0).i16(0).i16(count);
+    for (int k = 0; k < count; ++k) {
+        image.str("s").i16(MaxLinks);
+        for (int j = 0; j < MaxLinks; ++j) {
+            image.i32(refOf(k, j));
+        }
+    }
+    image.bytes.resize(600001, '\0'); // every position inside the file
+    fixtures::WriteFile(path(), image.bytes);
+    DataFileContents d;
+    QCOMPARE(ReadDataFile(path().toStdString(), d), Err::None);
+    std::set<std::int32_t> distinct;
+    for (int k = 0; k < count; ++k) {
+        for (int j = 0; j < MaxLinks; ++j) {
+            QCOMPARE(d.JobRef(static_cast<std::size_t>(k), static_cast<std::size_t>(j)),
+                     refOf(k, j));
+            distinct.insert(refOf(k, j));
+        }
+    }
+    QCOMPARE(d.JobRefOf.size(), distinct.size());
 }
 
 void TestDataFile::emptyGroupTablePastActivities() {

@@ -62,13 +62,14 @@ public:
         if (ref < lowest_ || ref > highest_) [[unlikely]] {
             Widen(ref);
         }
-        for (std::size_t at = Home(ref);; at = (at + 1) & mask_) {
+        const std::size_t home = Home(ref);
+        for (std::size_t at = home;; at = (at + 1) & mask_) {
             const Slot s = slots_[at];
             if (s.Ref == ref) [[likely]] {
                 return s.Number;
             }
             if (s.Ref == 0) {
-                return Add(ref, at, refOf);
+                return Add(ref, at, (at - home) & mask_, refOf);
             }
         }
     }
@@ -88,15 +89,11 @@ private:
         return static_cast<std::size_t>((offset * 0x9E3779B97F4A7C15ULL) >> (64 - bits_));
     }
 
-    std::uint32_t Add(std::int32_t ref, std::size_t home, std::vector<std::int32_t>& refOf) {
+    // `probes` is how far past its home the empty slot at `at` lies.
+    std::uint32_t Add(std::int32_t ref, std::size_t at, std::size_t probes,
+                      std::vector<std::int32_t>& refOf) {
         if (ref == 0) {
             return 0; // outside the file, so the whole load fails
-        }
-        std::size_t at = home;
-        int probes = 0;
-        while (slots_[at].Ref != 0) {
-            at = (at + 1) & mask_;
-            ++probes;
         }
         const auto number = static_cast<std::uint32_t>(refOf.size());
         slots_[at] = {ref, number};
