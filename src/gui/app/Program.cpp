@@ -98,6 +98,7 @@ Program::Started Program::Start() {
     QCoreApplication::processEvents();
     window_->move(0, 0);
     window_->showMaximized();
+    window_->PrepareFirstPaint();
     WaitUntilExposed(*window_);
     window_->FitToShownClientArea();
     window_->SetStartingUp(false);

@@ -168,6 +168,16 @@ const QPixmap& SSCommand::facePixmap(const QSize& size, qreal dpr) {
     return faceCache_;
 }
 
+void SSCommand::prepareFace() {
+    if (!hasFace()) {
+        return;
+    }
+    const QRect target = FaceRect(size(), renderer_->defaultSize());
+    if (!target.isEmpty()) {
+        facePixmap(target.size(), devicePixelRatio());
+    }
+}
+
 void SSCommand::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     const QPalette& pal = palette();

@@ -31,6 +31,10 @@ public:
 
     QSize sizeHint() const override;
 
+    // Renders the face for the button's present size ahead of its paint, so a window can do it
+    // while it waits to be shown.
+    void prepareFace();
+
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -32,6 +32,7 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QFrame>
+#include <QImage>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLayout>
@@ -484,6 +485,18 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::PrepareFirstPaint() {
+    if (laidOut_) {
+        return; // already painted
+    }
+    c_.Cmd_Summary->prepareFace();
+    c_.Cmd_Help->prepareFace();
+    // The scroll bar's shaded groove is the first fill large enough for Qt to share among
+    // threads, which it starts then; drawn once off screen, they are running before the paint.
+    QImage scratch(c_.Vsc_Scroll->size(), QImage::Format_ARGB32_Premultiplied);
+    c_.Vsc_Scroll->render(&scratch);
 }
 
 void MainWindow::FitToShownClientArea() {

@@ -44,6 +44,10 @@ public:
     // paint (or at once when the window is already shown).
     bool Load();
 
+    // Does what the first paint needs and the window's size does not change (the button faces,
+    // Qt's painting threads), while the window manager is still mapping the window.
+    void PrepareFirstPaint();
+
     // While starting up the window lays itself out again for the room it really gets.
     void SetStartingUp(bool startingUp) { startingUp_ = startingUp; }
     // Lays the grid out if it is not yet, or again for the client area the window got once shown
