@@ -364,13 +364,17 @@ void TestKit::defaultCommandTakesReturnUnlessTheFocusUsesIt() {
 
 void TestKit::faceIsDrawnAtFullResolution_data() {
     QTest::addColumn<QString>("face");
+    // A face rendered ahead, before its window is on screen, is the one painted.
+    QTest::addColumn<bool>("preparedAhead");
     for (const char* const face : {"help", "summary", "ok", "close", "cancel"}) {
-        QTest::newRow(face) << QString::fromLatin1(face);
+        QTest::newRow(face) << QString::fromLatin1(face) << false;
+        QTest::addRow("%s prepared ahead", face) << QString::fromLatin1(face) << true;
     }
 }
 
 void TestKit::faceIsDrawnAtFullResolution() {
     QFETCH(QString, face);
+    QFETCH(bool, preparedAhead);
 
     QWidget host;
     host.resize(200, 100);
@@ -378,6 +382,9 @@ void TestKit::faceIsDrawnAtFullResolution() {
     button.setFace(ArtPath(face));
     button.setGeometry(QRect(TwipsPoint(240, 240), TwipsSize(1215, 615)));
     QVERIFY(button.hasFace());
+    if (preparedAhead) {
+        button.prepareFace();
+    }
     QVERIFY(ShowActive(host));
 
     const qreal dpr = host.screen()->devicePixelRatio();
