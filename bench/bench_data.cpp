@@ -21,16 +21,18 @@
 
 namespace {
 
+// A file of this process alone, so runs side by side do not share it.
+std::string WriteTemporary(const std::string& name, const std::string& image) {
+    const auto p =
+        std::filesystem::temp_directory_path() / (name + "." + std::to_string(getpid()) + ".DAT");
+    std::ofstream(p, std::ios::binary)
+        .write(image.data(), static_cast<std::streamsize>(image.size()));
+    return p.string();
+}
+
 const std::string& SyntheticFile() {
-    static const std::string path = [] {
-        // Of this process alone, so runs side by side do not share it.
-        const auto p = std::filesystem::temp_directory_path() /
-                       ("tessaline_bench_data." + std::to_string(getpid()) + ".DAT");
-        const std::string image = bench::ChecklistImage(32767);
-        std::ofstream(p, std::ios::binary)
-            .write(image.data(), static_cast<std::streamsize>(image.size()));
-        return p.string();
-    }();
+    static const std::string path =
+        WriteTemporary("tessaline_bench_data", bench::ChecklistImage(32767));
     return path;
 }
 
@@ -39,8 +41,6 @@ const std::string& SyntheticFile() {
 // does; it once took seconds.
 const std::string& CrowdedFile() {
     static const std::string path = [] {
-        const auto p = std::filesystem::temp_directory_path() /
-                       ("tessaline_bench_crowded." + std::to_string(getpid()) + ".DAT");
         tessaline::ByteWriter w;
         constexpr int count = 32767;
         w.WriteI32(0);
@@ -57,23 +57,24 @@ const std::string& CrowdedFile() {
             }
         }
         w.bytes().resize(std::max<std::size_t>(w.size(), 2000000), '\0');
-        std::ofstream(p, std::ios::binary)
-            .write(w.bytes().data(), static_cast<std::streamsize>(w.size()));
-        return p.string();
+        return WriteTemporary("tessaline_bench_crowded", w.bytes());
     }();
     return path;
 }
 
-void BM_LoadCrowded(benchmark::State& state) {
-    const auto& path = CrowdedFile();
+void LoadEachTime(benchmark::State& state, const std::string& path) {
     for (auto _ : state) {
         tessaline::DataFileContents d;
         if (tessaline::ReadDataFile(path, d) != tessaline::Err::None) {
-            state.SkipWithError("the crowded file did not load");
+            state.SkipWithError("the synthetic file did not load");
             return;
         }
         benchmark::DoNotOptimize(d.Statements.data());
     }
+}
+
+void BM_LoadCrowded(benchmark::State& state) {
+    LoadEachTime(state, CrowdedFile());
 }
 
 void BM_RawRead(benchmark::State& state) {
@@ -94,15 +95,7 @@ void BM_RawRead(benchmark::State& state) {
 }
 
 void BM_LoadDataFile(benchmark::State& state) {
-    const auto& path = SyntheticFile();
-    for (auto _ : state) {
-        tessaline::DataFileContents d;
-        if (tessaline::ReadDataFile(path, d) != tessaline::Err::None) {
-            state.SkipWithError("the synthetic file did not load");
-            return;
-        }
-        benchmark::DoNotOptimize(d.Statements.data());
-    }
+    LoadEachTime(state, SyntheticFile());
 }
 
 // The same two done once in a process of their own, as the program loads at start-up: fresh

@@ -85,9 +85,14 @@ int DumpData(const Args& args) {
         }
     }
     std::map<std::int32_t, std::string> jobs;
+    // Every job's text, all through one open file.
+    JobTextFile jobTexts;
+    if (const auto e = jobTexts.Open(path); e != Err::None) {
+        return FailFile(path, e);
+    }
     for (const std::int32_t ref : data.JobRefOf) {
         std::string text;
-        if (const auto e = ReadJobTextAt(path, ref, text); e != Err::None) {
+        if (const auto e = jobTexts.Read(ref, text); e != Err::None) {
             return FailFile(path, e);
         }
         jobs.emplace(ref, std::move(text));

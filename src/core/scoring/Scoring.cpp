@@ -51,8 +51,7 @@ bool FinishSummary(std::span<const ActivityRecord> summaryActivities,
 bool Fits(const ScoringIndex& index, const DataFileContents& data) {
     const std::size_t count = data.Count();
     const auto texts = static_cast<std::size_t>(index.TextCount);
-    return index.Data == &data && index.ActivityCount == count &&
-           index.TextNumber.size() == count && texts <= count &&
+    return index.Data == &data && index.TextNumber.size() == count && texts <= count &&
            (!index.SharedTexts() ||
             (index.TextActivityStart.size() == texts + 1 && index.TextActivities.size() == count));
 }
@@ -106,14 +105,16 @@ template <bool Wide> bool SumByJobIn(const DataFileContents& data, ScoringWork& 
     return true;
 }
 
-bool SumByJob(const DataFileContents& data, ScoringWork& work) {
+} // namespace
+
+bool SumAnswers(const DataFileContents& data, ScoringWork& work) {
     return data.LinkJobHigh.empty() ? SumByJobIn<false>(data, work) : SumByJobIn<true>(data, work);
 }
 
 // Each tally written whole, in tally order; the contributors come in checklist order, which is
 // the order a pass over the statements meets them.
-void WriteTalliesFrom(const DataFileContents& data, const ScoringWork& work,
-                      std::vector<JobTally>& tallies) {
+void WriteTallies(const DataFileContents& data, const ScoringWork& work,
+                  std::vector<JobTally>& tallies) {
     const std::size_t count = work.TallyCount;
     tallies.assign(count, JobTally{});
     const ScoringWork::JobSum* const sums = work.Sums.data();
@@ -133,6 +134,8 @@ void WriteTalliesFrom(const DataFileContents& data, const ScoringWork& work,
         }
     }
 }
+
+namespace {
 
 // Tally numbers by first meeting, one link at a time; the path that reports a full tally.
 bool TallyByLink(ErrorReporter& reporter, const DataFileContents& data,
@@ -264,9 +267,11 @@ bool OrderLines(const DataFileContents& data, const ScoringIndex& index, Scoring
     return true;
 }
 
+} // namespace
+
 // One ordered line written whole from its statements' links, put in tally order.
-void GatherLine(const DataFileContents& data, const ScoringIndex& index, const ScoringWork& work,
-                std::size_t e, ActivityRecord& entry) {
+void GatherSummaryLine(const DataFileContents& data, const ScoringIndex& index,
+                       const ScoringWork& work, std::size_t e, ActivityRecord& entry) {
     const ScoringWork::JobSum* const sums = work.Sums.data();
     const auto first = static_cast<std::size_t>(work.EntryFirst[e]);
     entry.Text.assign(data.Text(first));
@@ -323,12 +328,17 @@ void GatherLine(const DataFileContents& data, const ScoringIndex& index, const S
     FinishEntry(entry, c, marked);
 }
 
+namespace {
+
+// Eight bytes of a text from `at`, as one word.
+std::uint64_t Word(std::string_view text, std::size_t at) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, text.data() + at, 8);
+    return w;
+}
+
 std::uint64_t HashText(std::string_view text) {
-    const auto load = [&](std::size_t at) {
-        std::uint64_t w = 0;
-        std::memcpy(&w, text.data() + at, 8);
-        return w;
-    };
+    const auto load = [&](std::size_t at) { return Word(text, at); };
     std::uint64_t h = 0x9E3779B97F4A7C15ULL ^ text.size();
     const std::size_t size = text.size();
     if (size < 8) {
@@ -355,11 +365,7 @@ std::uint64_t SampleText(std::string_view text) {
     if (size < 24) {
         return HashText(text);
     }
-    const auto load = [&](std::size_t at) {
-        std::uint64_t w = 0;
-        std::memcpy(&w, text.data() + at, 8);
-        return w;
-    };
+    const auto load = [&](std::size_t at) { return Word(text, at); };
     std::uint64_t h = (0x9E3779B97F4A7C15ULL ^ size ^ load(0)) * 0xFF51AFD7ED558CCDULL;
     h = (h ^ (h >> 32) ^ load(size / 2 - 4)) * 0xFF51AFD7ED558CCDULL;
     h = (h ^ (h >> 32) ^ load(size - 8)) * 0xC4CEB9FE1A85EC53ULL;
@@ -410,7 +416,6 @@ ScoringIndex IndexStatements(const DataFileContents& data) {
     ScoringIndex index;
     const std::size_t count = data.Count();
     index.Data = &data;
-    index.ActivityCount = count;
     index.TextNumber.resize(count);
     // A sample of each text is hashed first, which tells all but the most alike texts apart; a
     // table that crowds under it is numbered again by the whole text.
@@ -438,24 +443,10 @@ bool IndexCovers(const ScoringIndex& index, const DataFileContents& data) {
     return Fits(index, data);
 }
 
-bool SumAnswers(const DataFileContents& data, ScoringWork& work) {
-    return SumByJob(data, work);
-}
-
-void WriteTallies(const DataFileContents& data, const ScoringWork& work,
-                  std::vector<JobTally>& tallies) {
-    WriteTalliesFrom(data, work, tallies);
-}
-
 bool OrderSummaryLines(const DataFileContents& data, const ScoringIndex& index, ScoringWork& work,
                        std::vector<SummarySelectionRow>& selection, int& markedCount) {
     return Fits(index, data) && work.FirstTally.size() == data.Count() &&
            OrderLines(data, index, work, selection, markedCount);
-}
-
-void GatherSummaryLine(const DataFileContents& data, const ScoringIndex& index,
-                       const ScoringWork& work, std::size_t line, ActivityRecord& entry) {
-    GatherLine(data, index, work, line, entry);
 }
 
 void PrefetchSummaryLine(const DataFileContents& data, const ScoringWork& work, std::size_t line) {
@@ -474,8 +465,8 @@ void PrefetchSummaryLine(const DataFileContents& data, const ScoringWork& work, 
 bool BuildJobTallies(ErrorReporter& reporter, const DataFileContents& data,
                      std::vector<JobTally>& tallies) {
     ScoringWork work;
-    if (SumByJob(data, work)) {
-        WriteTalliesFrom(data, work, tallies);
+    if (SumAnswers(data, work)) {
+        WriteTallies(data, work, tallies);
         return true;
     }
     return TallyByLink(reporter, data, tallies);

@@ -93,14 +93,13 @@ private:
 // loaded; only the answers do. The contents must stay where they are while the index is used.
 struct ScoringIndex {
     const DataFileContents* Data = nullptr;
-    std::size_t ActivityCount = 0;
     std::vector<std::int32_t> TextNumber; // per statement; equal texts share a number
     std::int32_t TextCount = 0;
     // When texts are shared, the statements of each text in increasing order: those of text t
     // stand from TextActivityStart[t] up to TextActivityStart[t + 1].
     std::vector<std::int32_t> TextActivityStart;
     std::vector<std::int32_t> TextActivities;
-    bool SharedTexts() const { return static_cast<std::size_t>(TextCount) < ActivityCount; }
+    bool SharedTexts() const { return static_cast<std::size_t>(TextCount) < TextNumber.size(); }
 
     IndexToken Token;
 };
