@@ -602,12 +602,16 @@ void TestScoring::randomSurveysMatchThePlainSearch_data() {
     QTest::addColumn<int>("maxJobs");
     QTest::addColumn<int>("textShare"); // percent of statements that reuse another's text
     QTest::addColumn<bool>("repeatJobs");
+    QTest::addColumn<bool>("someUnanswered");
 
-    QTest::newRow("small, mixed") << 60 << 4 << 40 << 50 << true;
-    QTest::newRow("every text distinct") << 120 << 20 << 300 << 0 << false;
-    QTest::newRow("many shared texts") << 50 << 3 << 30 << 60 << true;
-    QTest::newRow("long links, shared texts") << 60 << 8 << 300 << 20 << true;
-    QTest::newRow("full links") << 150 << 20 << 3000 << 0 << false;
+    QTest::newRow("small, mixed") << 60 << 4 << 40 << 50 << true << true;
+    QTest::newRow("every text distinct") << 120 << 20 << 300 << 0 << false << true;
+    QTest::newRow("many shared texts") << 50 << 3 << 30 << 60 << true << true;
+    QTest::newRow("long links, shared texts") << 60 << 8 << 300 << 20 << true << true;
+    QTest::newRow("full links") << 150 << 20 << 3000 << 0 << false << true;
+    // Every statement answered, which sums in the order the jobs were numbered.
+    QTest::newRow("all answered, mixed") << 60 << 4 << 40 << 50 << true << false;
+    QTest::newRow("all answered, full links") << 150 << 20 << 3000 << 0 << false << false;
 }
 
 void TestScoring::randomSurveysMatchThePlainSearch() {
@@ -616,6 +620,7 @@ void TestScoring::randomSurveysMatchThePlainSearch() {
     QFETCH(int, maxJobs);
     QFETCH(int, textShare);
     QFETCH(bool, repeatJobs);
+    QFETCH(bool, someUnanswered);
 
     std::mt19937 random(20240611U + static_cast<unsigned>(maxCount * 31 + maxLinks));
     const auto pick = [&](int low, int high) {
@@ -639,7 +644,8 @@ void TestScoring::randomSurveysMatchThePlainSearch() {
                               : 13 * pick(1, jobPool);
             }
             AddStatement(data, texts.back(), refs);
-            data.Answers.back() = answers[static_cast<std::size_t>(pick(0, 3))];
+            data.Answers.back() =
+                answers[static_cast<std::size_t>(pick(someUnanswered ? 0 : 1, 3))];
         }
         const std::vector<ActivityRecord> activities = Records(data);
         // The plain version keeps no capacities; surveys beyond them are the other test's.
@@ -691,6 +697,8 @@ void TestScoring::randomSurveysMatchThePlainSearch() {
         Survey s;
         s.Load(data);
         Results& e = s.EditEvaluation();
+        // Twice, as a second Summary sums: on what the first one learnt of the checklist.
+        QVERIFY(e.TallyJobs(r.reporter, s.Data(), s.Index()));
         QVERIFY(e.TallyJobs(r.reporter, s.Data(), s.Index()));
         QCOMPARE(e.OfferSummary(r.reporter, s.Data(), s.Index()),
                  want.any ? SummaryOutcome::Offered : SummaryOutcome::NothingQualifies);

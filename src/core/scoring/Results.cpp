@@ -16,7 +16,7 @@ bool Results::TallyJobs(ErrorReporter& reporter, const DataFileContents& data,
     // Never the sums the offered lines are gathered from.
     const int to = linesFrom_ == 0 ? 1 : 0;
     Compact& c = compact_[static_cast<std::size_t>(to)];
-    if (IndexCovers(index, data) && SumAnswers(data, c.work)) {
+    if (IndexCovers(index, data) && SumAnswers(data, c.work, &index)) {
         c.index = &index;
         c.indexAlive = index.Token.Watch();
         talliesFrom_ = to;

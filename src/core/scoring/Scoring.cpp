@@ -105,10 +105,89 @@ template <bool Wide> bool SumByJobIn(const DataFileContents& data, ScoringWork& 
     return true;
 }
 
+bool EveryLinkedStatementAnswered(const DataFileContents& data) {
+    const StatementEntry* const statements = data.Statements.data();
+    const float* const answers = data.Answers.data();
+    bool every = true;
+    for (std::size_t i = 0; i < data.Count(); ++i) {
+        every &= statements[i].LinkCount == 0 || answers[i] != AnswerNone;
+    }
+    return every;
+}
+
+// With every linked statement answered, the sums meet the jobs in the order the load numbered
+// them, so each job's tally is its own number and no link needs to ask whether its job is new.
+// Uncounted once a count has shown that no job has more links than a tally holds.
+template <bool Wide, bool Counted>
+bool SumInJobOrder(const DataFileContents& data, ScoringWork& work) {
+    const std::size_t count = data.Count();
+    const std::size_t jobs = data.JobRefOf.size();
+    // Summed in plain arrays as dense as the answers allow, then written into the job sums.
+    work.Scores.assign(jobs, 0.0F);
+    if constexpr (Counted) {
+        work.Counts.assign(jobs, 0);
+    }
+    work.FirstTally.resize(count);
+    float* const scores = work.Scores.data();
+    std::int32_t* const counts = work.Counts.data();
+    const StatementEntry* const statements = data.Statements.data();
+    const std::uint16_t* const low = data.LinkJob.data();
+    const std::uint16_t* const high = data.LinkJobHigh.data();
+    const float* const answers = data.Answers.data();
+    std::int32_t* const firstTally = work.FirstTally.data();
+    for (std::size_t i = 0; i < count; ++i) {
+        const float answer = answers[i];
+        std::uint32_t first = ScoringWork::NoTally;
+        const std::uint32_t at = statements[i].FirstLink;
+        const std::uint32_t linkCount = statements[i].LinkCount;
+        for (std::uint32_t j = at; j < at + linkCount; ++j) {
+            std::uint32_t job = low[j];
+            if constexpr (Wide) {
+                job |= std::uint32_t{high[j]} << 16;
+            }
+            scores[job] += answer;
+            if constexpr (Counted) {
+                ++counts[job];
+            }
+            first = std::min(first, job);
+        }
+        firstTally[i] = static_cast<std::int32_t>(first);
+    }
+    work.Sums.resize(jobs);
+    work.JobOfTally.resize(jobs);
+    work.TallyCount = jobs;
+    bool fit = true;
+    for (std::size_t k = 0; k < jobs; ++k) {
+        const auto tally = static_cast<std::int32_t>(k);
+        std::int32_t links = 0;
+        if constexpr (Counted) {
+            links = counts[k];
+            fit &= links <= MaxContributors;
+        }
+        work.Sums[k] = {scores[k], tally, links};
+        work.JobOfTally[k] = tally;
+    }
+    return fit;
+}
+
 } // namespace
 
-bool SumAnswers(const DataFileContents& data, ScoringWork& work) {
-    return data.LinkJobHigh.empty() ? SumByJobIn<false>(data, work) : SumByJobIn<true>(data, work);
+bool SumAnswers(const DataFileContents& data, ScoringWork& work, const ScoringIndex* learnt) {
+    const bool wide = !data.LinkJobHigh.empty();
+    if (!EveryLinkedStatementAnswered(data)) {
+        return wide ? SumByJobIn<true>(data, work) : SumByJobIn<false>(data, work);
+    }
+    if (learnt != nullptr && learnt->JobLinksFit) {
+        return wide ? SumInJobOrder<true, false>(data, work)
+                    : SumInJobOrder<false, false>(data, work);
+    }
+    // Every link answered, so each count is all the links of its job.
+    const bool fit =
+        wide ? SumInJobOrder<true, true>(data, work) : SumInJobOrder<false, true>(data, work);
+    if (learnt != nullptr && fit) {
+        learnt->JobLinksFit = true;
+    }
+    return fit;
 }
 
 // Each tally written whole, in tally order; the contributors come in checklist order, which is

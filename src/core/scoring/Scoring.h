@@ -62,6 +62,8 @@ struct ScoringWork {
     std::vector<std::int32_t> TextLinks;  // jobs collected per text
     std::vector<std::int32_t> Place;      // per tally: where its lines go next
     std::vector<std::int32_t> EntryFirst; // per summary line: the statement that brought it
+    std::vector<float> Scores;            // per job, while summing in job order
+    std::vector<std::int32_t> Counts;     // per job, while summing in job order
 };
 
 // Tells an evaluation whether the index it was made with still stands as it was. A copy, or the
@@ -100,6 +102,9 @@ struct ScoringIndex {
     std::vector<std::int32_t> TextActivityStart;
     std::vector<std::int32_t> TextActivities;
     bool SharedTexts() const { return static_cast<std::size_t>(TextCount) < TextNumber.size(); }
+    // Learnt by the first sum with every link answered: no job has more links than a tally holds
+    // contributors, so later sums need not count them.
+    mutable bool JobLinksFit = false;
 
     IndexToken Token;
 };
@@ -119,7 +124,9 @@ bool BuildJobTallies(ErrorReporter& reporter, const DataFileContents& data,
 // into `work` (what BuildJobTallies would build, without the tallies); false when a job collects
 // more answers than a tally holds, which the wide path then reports. WriteTallies writes the
 // tallies those sums stand for.
-bool SumAnswers(const DataFileContents& data, ScoringWork& work);
+// With `learnt`, what one sum learns of the checklist is kept in its index for the next.
+bool SumAnswers(const DataFileContents& data, ScoringWork& work,
+                const ScoringIndex* learnt = nullptr);
 void WriteTallies(const DataFileContents& data, const ScoringWork& work,
                   std::vector<JobTally>& tallies);
 // The summary lines of summed answers in the order BuildSummaryContent gives them, each only
