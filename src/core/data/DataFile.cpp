@@ -49,104 +49,130 @@ namespace {
 // Dense job numbers in the order the references are first met, from an open-addressed table of
 // reference and number. References are file positions, and the links of neighbouring statements
 // name neighbouring jobs, so the table is laid out in the order of the references over the span
-// met so far: a lookup then mostly lands next to the one before, and the few lines in use stay in
-// the cache while the file is read. A reference outside the span widens it; a run of references
-// that crowds the table switches it to a mixing hash. References within the file are at least 1,
-// so an empty slot holds 0.
+// they cover: a lookup then mostly lands next to the one before, and the few lines in use stay in
+// the cache while the file is read. The span grows towards references outside it, never past the
+// file, where no job can lie; a run of references that crowds the table switches it to a mixing
+// hash. References within the file are at least 1, so an empty slot holds 0.
 class JobNumbering {
 public:
-    explicit JobNumbering(std::size_t expected)
-        : bits_(std::bit_width(std::max<std::size_t>(expected, 8) * 2 - 1)) {}
-
-    std::uint32_t NumberOf(std::int32_t ref, std::vector<std::int32_t>& refOf) {
-        if (ref < lowest_ || ref > highest_) [[unlikely]] {
-            Widen(ref);
-        }
-        const std::size_t home = Home(ref);
-        for (std::size_t at = home;; at = (at + 1) & mask_) {
-            const Slot s = slots_[at];
-            if (s.Ref == ref) [[likely]] {
-                return s.Number;
-            }
-            if (s.Ref == 0) {
-                return Add(ref, at, (at - home) & mask_, refOf);
-            }
-        }
-    }
-
-private:
-    static constexpr int MaxProbes = 16;
     struct Slot {
         std::int32_t Ref = 0;
         std::uint32_t Number = 0;
     };
+    // What a lookup needs, copied out so that it stays in registers over a statement's links.
+    struct Layout {
+        const Slot* Slots = nullptr;
+        std::size_t Mask = 0;
+        std::uint64_t Scale = 0;
+        std::int64_t Lowest = 0;
+        int Shift = 0;
+        bool Ordered = true;
 
-    std::size_t Home(std::int32_t ref) const {
-        const auto offset = static_cast<std::uint64_t>(std::int64_t{ref} - lowest_);
-        if (ordered_) {
-            return static_cast<std::size_t>((offset * scale_) >> 32) & mask_;
+        std::size_t Home(std::int32_t ref) const {
+            const auto offset = static_cast<std::uint64_t>(std::int64_t{ref} - Lowest);
+            if (Ordered) {
+                return static_cast<std::size_t>((offset * Scale) >> 32) & Mask;
+            }
+            return static_cast<std::size_t>((offset * 0x9E3779B97F4A7C15ULL) >> Shift);
         }
-        return static_cast<std::size_t>((offset * 0x9E3779B97F4A7C15ULL) >> (64 - bits_));
+    };
+
+    JobNumbering(std::size_t expected, std::int64_t fileSize)
+        : bits_(std::bit_width(std::max<std::size_t>(expected, 8) * 2 - 1)),
+          top_(static_cast<std::int32_t>(
+              std::clamp<std::int64_t>(fileSize, 1, std::numeric_limits<std::int32_t>::max()))) {
+        refOf_.reserve(std::max<std::size_t>(expected, 8));
     }
 
-    // `probes` is how far past its home the empty slot at `at` lies.
-    std::uint32_t Add(std::int32_t ref, std::size_t at, std::size_t probes,
-                      std::vector<std::int32_t>& refOf) {
+    const Layout& Current() const { return layout_; }
+
+    // Makes the span take in [lowest, highest] as far as it lies within the file; references
+    // outside the file fail the load, so where they land does not matter.
+    void Cover(std::int32_t lowest, std::int32_t highest) {
+        lowest = std::clamp(lowest, 1, top_);
+        highest = std::clamp(highest, 1, top_);
+        if (slots_.empty()) {
+            lowest_ = lowest;
+            highest_ = highest;
+            Rehash(bits_);
+            return;
+        }
+        if (lowest >= lowest_ && highest <= highest_) {
+            return;
+        }
+        // Half the span again past the reference, so it grows a few times at most.
+        const std::int64_t half = (std::int64_t{highest_} - lowest_ + 1) / 2;
+        if (lowest < lowest_) {
+            lowest_ = static_cast<std::int32_t>(std::max<std::int64_t>(lowest - half, 1));
+        }
+        if (highest > highest_) {
+            highest_ = static_cast<std::int32_t>(std::min<std::int64_t>(highest + half, top_));
+        }
+        Rehash(bits_);
+    }
+
+    // `home` is where the layout puts `ref`.
+    std::uint32_t NumberAt(std::int32_t ref, std::size_t home) {
+        const Layout& l = layout_;
+        for (std::size_t at = home;; at = (at + 1) & l.Mask) {
+            const Slot s = l.Slots[at];
+            if (s.Ref == ref) {
+                return s.Number;
+            }
+            if (s.Ref == 0) {
+                return Add(ref, at, (at - home) & l.Mask);
+            }
+        }
+    }
+
+    std::vector<std::int32_t> TakeRefs() { return std::move(refOf_); }
+
+private:
+    static constexpr int MaxProbes = 16;
+
+    std::uint32_t Add(std::int32_t ref, std::size_t at, std::size_t probes) {
         if (ref == 0) {
             return 0; // outside the file, so the whole load fails
         }
-        const auto number = static_cast<std::uint32_t>(refOf.size());
+        const auto number = static_cast<std::uint32_t>(refOf_.size());
         slots_[at] = {ref, number};
-        refOf.push_back(ref);
-        if (refOf.size() * 2 > slots_.size()) {
+        refOf_.push_back(ref);
+        if (refOf_.size() * 2 > slots_.size()) {
             Rehash(bits_ + 1);
-        } else if (probes > MaxProbes && ordered_) {
-            ordered_ = false;
+        } else if (probes > MaxProbes && layout_.Ordered) {
+            layout_.Ordered = false;
             Rehash(bits_);
         }
         return number;
     }
 
-    // The span doubles past the reference, so it is widened a few times at most.
-    void Widen(std::int32_t ref) {
-        if (slots_.empty()) {
-            lowest_ = ref;
-            highest_ = ref;
-        }
-        const std::int64_t span = std::int64_t{highest_} - lowest_ + 1;
-        constexpr std::int64_t Top = std::numeric_limits<std::int32_t>::max();
-        lowest_ = static_cast<std::int32_t>(
-            std::clamp<std::int64_t>(std::min<std::int64_t>(lowest_, ref - span), 0, Top));
-        highest_ = static_cast<std::int32_t>(
-            std::clamp<std::int64_t>(std::max<std::int64_t>(highest_, ref + span), 0, Top));
-        Rehash(bits_);
-    }
-
+    // Every reference met is put back in from the list of them, in the order they were met.
     void Rehash(int bits) {
-        std::vector<Slot> old = std::move(slots_);
         bits_ = bits;
         slots_.assign(std::size_t{1} << bits, Slot{});
-        mask_ = slots_.size() - 1;
         const auto span = static_cast<std::uint64_t>(std::int64_t{highest_} - lowest_ + 1);
-        scale_ = (std::uint64_t{slots_.size()} << 32) / span;
-        for (const Slot& s : old) {
-            if (s.Ref != 0) {
-                std::size_t at = Home(s.Ref);
-                while (slots_[at].Ref != 0) {
-                    at = (at + 1) & mask_;
-                }
-                slots_[at] = s;
+        layout_.Slots = slots_.data();
+        layout_.Mask = slots_.size() - 1;
+        layout_.Scale = (std::uint64_t{slots_.size()} << 32) / span;
+        layout_.Lowest = lowest_;
+        layout_.Shift = 64 - bits;
+        for (std::size_t number = 0; number < refOf_.size(); ++number) {
+            const std::int32_t ref = refOf_[number];
+            std::size_t at = layout_.Home(ref);
+            while (slots_[at].Ref != 0) {
+                at = (at + 1) & layout_.Mask;
             }
+            slots_[at] = {ref, static_cast<std::uint32_t>(number)};
         }
     }
 
     std::vector<Slot> slots_;
-    std::int32_t lowest_ = 1;
-    std::int32_t highest_ = 0; // nothing met yet
-    std::uint64_t scale_ = 0;
-    std::size_t mask_ = 0;
+    std::vector<std::int32_t> refOf_;
+    Layout layout_;
     int bits_ = 0;
-    bool ordered_ = true;
+    std::int32_t top_ = 1;
+    std::int32_t lowest_ = 1;
+    std::int32_t highest_ = 1;
 };
 
 } // namespace
@@ -177,7 +203,7 @@ ErrorCode ParseDataFile(ByteSource& source, std::int64_t fileSize, DataFileConte
     data.LinkJob.reserve(room * MaxLinks);
     data.Texts.reserve(static_cast<std::size_t>(
         std::min<std::int64_t>(std::max<std::int64_t>(fileSize, 0), std::int64_t{256} * 32767)));
-    JobNumbering jobs(static_cast<std::size_t>(data.JobCount));
+    JobNumbering jobs(static_cast<std::size_t>(data.JobCount), fileSize);
     const auto limit = static_cast<std::uint64_t>(std::max<std::int64_t>(fileSize, 0));
     // A file cut short is told as such, before any position that points past its end.
     bool outside = false;
@@ -202,18 +228,39 @@ ErrorCode ParseDataFile(ByteSource& source, std::int64_t fileSize, DataFileConte
             return Err::Subscript;
         }
         const auto linkCount = static_cast<std::size_t>(links);
-        std::string_view refs;
-        if (const auto e = in.ReadView(4 * linkCount, refs); e != Err::None) {
+        std::string_view stored;
+        if (const auto e = in.ReadView(4 * linkCount, stored); e != Err::None) {
             return e;
         }
         entry.FirstLink = static_cast<std::uint32_t>(data.LinkJob.size());
         entry.LinkCount = static_cast<std::uint32_t>(linkCount);
+        if (linkCount == 0) {
+            continue;
+        }
+        // The statement's span is taken in first, so its lookups need not ask.
+        std::array<std::int32_t, MaxLinks> refs{};
+        std::int32_t lowest = std::numeric_limits<std::int32_t>::max();
+        std::int32_t highest = std::numeric_limits<std::int32_t>::min();
+        for (std::size_t j = 0; j < linkCount; ++j) {
+            refs[j] = LoadI32(stored.data() + 4 * j);
+            lowest = std::min(lowest, refs[j]);
+            highest = std::max(highest, refs[j]);
+        }
+        outside |= static_cast<std::uint64_t>(std::int64_t{lowest} - 1) >= limit ||
+                   static_cast<std::uint64_t>(std::int64_t{highest} - 1) >= limit;
+        jobs.Cover(lowest, highest);
         std::array<std::uint32_t, MaxLinks> numbers{};
         std::uint32_t widest = 0;
+        JobNumbering::Layout layout = jobs.Current();
         for (std::size_t j = 0; j < linkCount; ++j) {
-            const std::int32_t ref = LoadI32(refs.data() + 4 * j);
-            outside |= static_cast<std::uint64_t>(std::int64_t{ref} - 1) >= limit;
-            numbers[j] = jobs.NumberOf(ref, data.JobRefOf);
+            const std::int32_t ref = refs[j];
+            const std::size_t home = layout.Home(ref);
+            if (const JobNumbering::Slot s = layout.Slots[home]; s.Ref == ref) [[likely]] {
+                numbers[j] = s.Number;
+            } else {
+                numbers[j] = jobs.NumberAt(ref, home);
+                layout = jobs.Current();
+            }
             widest |= numbers[j];
         }
         if (widest <= 0xFFFF && data.LinkJobHigh.empty()) [[likely]] {
@@ -225,6 +272,7 @@ ErrorCode ParseDataFile(ByteSource& source, std::int64_t fileSize, DataFileConte
             }
         }
     }
+    data.JobRefOf = jobs.TakeRefs();
     if (outside || (data.JobGroupCount > 0 && !PositionInFile(data.JobGroupTablePos, fileSize))) {
         return Err::BadRecordNumber;
     }
