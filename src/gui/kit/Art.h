@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The artwork built into the program: the button faces and the program icon, as SVG.
+// The artwork built into the program: the button faces and the program icon, as SVG, with the
+// icon also drawn at build time in the sizes the window system is handed.
 
 #include <QIcon>
 #include <QString>
