@@ -34,10 +34,11 @@ public:
     }
 };
 
-// Answers run Like, Like, Unsure, Dislike, Like, ...
-Survey& Made(int count) {
-    static std::map<int, std::unique_ptr<Survey>> made;
-    auto& slot = made[count];
+// Answers run Like, Like, Unsure, Dislike, Like, ...; with `gaps`, every eighth statement is left
+// unanswered, as in a survey not finished yet.
+Survey& Made(int count, bool gaps = false) {
+    static std::map<std::pair<int, bool>, std::unique_ptr<Survey>> made;
+    auto& slot = made[{count, gaps}];
     if (slot) {
         return *slot;
     }
@@ -53,7 +54,7 @@ Survey& Made(int count) {
     slot->Load(std::move(data));
     constexpr Answer Pattern[] = {Answer::Like, Answer::Like, Answer::Unsure, Answer::Dislike};
     for (int a = 0; a < count; ++a) {
-        slot->StoreAnswer(a + 1, Pattern[(a * 7 / 3) % 4]);
+        slot->StoreAnswer(a + 1, gaps && a % 8 == 7 ? Answer::None : Pattern[(a * 7 / 3) % 4]);
     }
     (void)slot->Index(); // made before the first Summary, as the program's first use makes it
     return *slot;
@@ -72,8 +73,8 @@ void TickFive(Results& results) {
     }
 }
 
-void Evaluate(benchmark::State& state, int count) {
-    Survey& s = Made(count);
+void Evaluate(benchmark::State& state, int count, bool gaps) {
+    Survey& s = Made(count, gaps);
     Results& e = s.EditEvaluation();
     NoPerson person;
     ExitProgramEnd end;
@@ -209,18 +210,23 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_FirstEvaluate/32767", FirstEvaluate, 32767)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_Evaluate/32767", Evaluate, 32767)
+    benchmark::RegisterBenchmark("BM_Evaluate/32767", Evaluate, 32767, false)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_EvaluateUnfinished/32767", Evaluate, 32767, true)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_Index/32767", Index, 32767)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_Tallies/32767", Tallies, 32767)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_Summary/32767", Summary, 32767)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_Evaluate/8192", Evaluate, 8192)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_Evaluate/8192", Evaluate, 8192, false)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_EvaluateLinear/8192", EvaluateLinear, 8192)
         ->Unit(benchmark::kMillisecond);
     bench::RatioReporter reporter(
         {{"BM_FirstEvaluate/32767", "BM_LinkPass/32767",
           "the first Summary, index included; goal: at most 4.0"},
          {"BM_Evaluate/32767", "BM_LinkPass/32767", "later Summaries; goal: at most 3.0"},
+         {"BM_EvaluateUnfinished/32767", "BM_LinkPass/32767",
+          "later Summaries with every eighth statement unanswered"},
          {"BM_EvaluateLinear/8192", "BM_Evaluate/8192",
           "goal: at least 100 (the plain searches)"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
