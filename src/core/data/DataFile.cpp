@@ -65,16 +65,20 @@ public:
         std::size_t Mask = 0;
         std::uint64_t Scale = 0;
         std::int64_t Lowest = 0;
+        std::uint64_t Span = 0; // references from Lowest on, none while nothing is met
         int Shift = 0;
         bool Ordered = true;
 
-        std::size_t Home(std::int32_t ref) const {
-            const auto offset = static_cast<std::uint64_t>(std::int64_t{ref} - Lowest);
+        std::uint64_t Offset(std::int32_t ref) const {
+            return static_cast<std::uint64_t>(std::int64_t{ref} - Lowest);
+        }
+        std::size_t HomeAt(std::uint64_t offset) const {
             if (Ordered) {
                 return static_cast<std::size_t>((offset * Scale) >> 32) & Mask;
             }
             return static_cast<std::size_t>((offset * 0x9E3779B97F4A7C15ULL) >> Shift);
         }
+        std::size_t Home(std::int32_t ref) const { return HomeAt(Offset(ref)); }
     };
 
     JobNumbering(std::size_t expected, std::int64_t fileSize)
@@ -85,6 +89,7 @@ public:
     }
 
     const Layout& Current() const { return layout_; }
+    bool Empty() const { return slots_.empty(); }
 
     // Makes the span take in [lowest, highest] as far as it lies within the file; references
     // outside the file fail the load, so where they land does not matter.
@@ -109,6 +114,12 @@ public:
             highest_ = static_cast<std::int32_t>(std::min<std::int64_t>(highest + half, top_));
         }
         Rehash(bits_);
+    }
+
+    // A reference outside the span: it is taken in when it lies within the file.
+    std::uint32_t NumberOutside(std::int32_t ref) {
+        Cover(ref, ref);
+        return NumberAt(ref, layout_.Home(ref));
     }
 
     // `home` is where the layout puts `ref`.
@@ -155,6 +166,7 @@ private:
         layout_.Mask = slots_.size() - 1;
         layout_.Scale = (std::uint64_t{slots_.size()} << 32) / span;
         layout_.Lowest = lowest_;
+        layout_.Span = span;
         layout_.Shift = 64 - bits;
         for (std::size_t number = 0; number < refOf_.size(); ++number) {
             const std::int32_t ref = refOf_[number];
@@ -237,28 +249,33 @@ ErrorCode ParseDataFile(ByteSource& source, std::int64_t fileSize, DataFileConte
         if (linkCount == 0) {
             continue;
         }
-        // The statement's span is taken in first, so its lookups need not ask.
-        std::array<std::int32_t, MaxLinks> refs{};
-        std::int32_t lowest = std::numeric_limits<std::int32_t>::max();
-        std::int32_t highest = std::numeric_limits<std::int32_t>::min();
-        for (std::size_t j = 0; j < linkCount; ++j) {
-            refs[j] = LoadI32(stored.data() + 4 * j);
-            lowest = std::min(lowest, refs[j]);
-            highest = std::max(highest, refs[j]);
+        // The first statement with links lays the span out; later ones widen it when they
+        // reach past it, which is also where a reference outside the file shows.
+        if (jobs.Empty()) {
+            std::int32_t lowest = std::numeric_limits<std::int32_t>::max();
+            std::int32_t highest = std::numeric_limits<std::int32_t>::min();
+            for (std::size_t j = 0; j < linkCount; ++j) {
+                lowest = std::min(lowest, LoadI32(stored.data() + 4 * j));
+                highest = std::max(highest, LoadI32(stored.data() + 4 * j));
+            }
+            jobs.Cover(lowest, highest);
         }
-        outside |= static_cast<std::uint64_t>(std::int64_t{lowest} - 1) >= limit ||
-                   static_cast<std::uint64_t>(std::int64_t{highest} - 1) >= limit;
-        jobs.Cover(lowest, highest);
         std::array<std::uint32_t, MaxLinks> numbers{};
         std::uint32_t widest = 0;
         JobNumbering::Layout layout = jobs.Current();
         for (std::size_t j = 0; j < linkCount; ++j) {
-            const std::int32_t ref = refs[j];
-            const std::size_t home = layout.Home(ref);
-            if (const JobNumbering::Slot s = layout.Slots[home]; s.Ref == ref) [[likely]] {
-                numbers[j] = s.Number;
+            const std::int32_t ref = LoadI32(stored.data() + 4 * j);
+            if (const std::uint64_t offset = layout.Offset(ref); offset < layout.Span) [[likely]] {
+                const std::size_t home = layout.HomeAt(offset);
+                if (const JobNumbering::Slot s = layout.Slots[home]; s.Ref == ref) [[likely]] {
+                    numbers[j] = s.Number;
+                } else {
+                    numbers[j] = jobs.NumberAt(ref, home);
+                    layout = jobs.Current();
+                }
             } else {
-                numbers[j] = jobs.NumberAt(ref, home);
+                outside |= static_cast<std::uint64_t>(std::int64_t{ref} - 1) >= limit;
+                numbers[j] = jobs.NumberOutside(ref);
                 layout = jobs.Current();
             }
             widest |= numbers[j];
