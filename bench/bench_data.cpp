@@ -18,6 +18,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -121,54 +122,73 @@ bool RunOnceStep(const std::string& step, const std::string& path) {
     return done;
 }
 
-void FreshProcess(benchmark::State& state, const char* step) {
+// One child doing one step; its own time for the step, or a negative time when it failed.
+double SpawnOnce(const char* step, const std::string& path) {
+    int fds[2];
+    if (pipe(fds) != 0) {
+        return -1;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    std::string self = "/proc/self/exe";
+    std::string once = "--once";
+    std::string what = step;
+    std::string file = path;
+    char* argv[] = {self.data(), once.data(), what.data(), file.data(), nullptr};
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    std::string out;
+    char buffer[64];
+    for (ssize_t got = 0; (got = read(fds[0], buffer, sizeof buffer)) > 0;) {
+        out.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(fds[0]);
+    int status = 0;
+    if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0 || out.empty()) {
+        return -1;
+    }
+    return std::stod(out) / 1e9;
+}
+
+// The fresh raw read and the fresh load in turn, so that both meet the machine as it is at that
+// moment; which goes first alternates. The iteration time is the load's; the counter "ratio" is
+// the median over the pairs of the load's time over the read's.
+void BM_FreshLoadInterleaved(benchmark::State& state) {
     const auto& path = SyntheticFile();
+    std::vector<double> ratios;
+    double reads = 0;
+    bool readFirst = true;
     for (auto _ : state) {
-        int fds[2];
-        if (pipe(fds) != 0) {
-            state.SkipWithError("no pipe");
-            return;
+        double read = 0;
+        double load = 0;
+        if (readFirst) {
+            read = SpawnOnce("read", path);
+            load = SpawnOnce("load", path);
+        } else {
+            load = SpawnOnce("load", path);
+            read = SpawnOnce("read", path);
         }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        std::string self = "/proc/self/exe";
-        std::string once = "--once";
-        std::string what = step;
-        std::string file = path;
-        char* argv[] = {self.data(), once.data(), what.data(), file.data(), nullptr};
-        pid_t child = 0;
-        const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv, environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        std::string out;
-        char buffer[64];
-        for (ssize_t got = 0; (got = read(fds[0], buffer, sizeof buffer)) > 0;) {
-            out.append(buffer, static_cast<std::size_t>(got));
-        }
-        close(fds[0]);
-        int status = 0;
-        if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
-            WEXITSTATUS(status) != 0 || out.empty()) {
+        readFirst = !readFirst;
+        if (read <= 0 || load <= 0) {
             state.SkipWithError("the child process failed");
             return;
         }
-        state.SetIterationTime(std::stod(out) / 1e9);
+        ratios.push_back(load / read);
+        reads += read;
+        state.SetIterationTime(load);
     }
-}
-
-void BM_FreshRawRead(benchmark::State& state) {
-    FreshProcess(state, "read");
-}
-void BM_FreshLoadDataFile(benchmark::State& state) {
-    FreshProcess(state, "load");
+    state.counters["read_ms"] = reads * 1e3 / static_cast<double>(state.iterations());
+    state.counters["ratio"] = bench::Median(ratios);
 }
 
 BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadDataFile)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FreshRawRead)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(BM_FreshLoadDataFile)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_FreshLoadInterleaved)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(31);
 BENCHMARK(BM_LoadCrowded)->Unit(benchmark::kMillisecond);
 
 // Prints the load's cost as a multiple of the raw read after the usual table.
@@ -180,11 +200,12 @@ int main(int argc, char** argv) {
         return RunOnceStep(argv[2], argv[3]) ? 0 : 1;
     }
     benchmark::Initialize(&argc, argv);
-    bench::RatioReporter reporter(
-        {{"BM_LoadDataFile", "BM_RawRead", "goal: at most 2.0"},
-         {"BM_FreshLoadDataFile", "BM_FreshRawRead", "once in a fresh process; goal: at most 1.3"},
-         {"BM_LoadCrowded", "BM_LoadDataFile",
-          "references crowding their span, against the usual load"}});
+    bench::RatioReporter reporter({{"BM_LoadDataFile", "BM_RawRead", "goal: at most 2.0"},
+                                   {"BM_LoadCrowded", "BM_LoadDataFile",
+                                    "references crowding their span, against the usual load"}});
+    reporter.ReportCounter("BM_FreshLoadInterleaved", "ratio",
+                           "the load once in a fresh process over a fresh raw read, in turn; "
+                           "goal: at most 1.3");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     std::filesystem::remove(SyntheticFile());
