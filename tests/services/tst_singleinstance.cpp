@@ -2,6 +2,7 @@
 #include "gui/services/SingleInstance.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -9,9 +10,10 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QLocalSocket>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -101,15 +103,23 @@ private:
     qint64 pid_ = 0;
 };
 
-// A socket file such as a copy that crashed leaves: bound once, nobody listening.
-bool MakeDeadSocketFile(const QString& path) {
+bool SocketAddress(const QString& path, sockaddr_un& address) {
     const QByteArray native = QFile::encodeName(path);
-    sockaddr_un address{};
+    address = sockaddr_un{};
     address.sun_family = AF_UNIX;
     if (static_cast<std::size_t>(native.size()) >= sizeof address.sun_path) {
         return false;
     }
     std::memcpy(address.sun_path, native.constData(), static_cast<std::size_t>(native.size()));
+    return true;
+}
+
+// A socket file such as a copy that crashed leaves: bound once, nobody listening.
+bool MakeDeadSocketFile(const QString& path) {
+    sockaddr_un address{};
+    if (!SocketAddress(path, address)) {
+        return false;
+    }
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     if (fd < 0) {
         return false;
@@ -118,6 +128,64 @@ bool MakeDeadSocketFile(const QString& path) {
     ::close(fd);
     return bound;
 }
+
+// A client that is not a copy of the program: it says what it is given and waits. It never
+// blocks, since the running copy it talks to answers in this same thread.
+class StrayPeer {
+public:
+    StrayPeer() = default;
+    ~StrayPeer() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    StrayPeer(const StrayPeer&) = delete;
+    StrayPeer& operator=(const StrayPeer&) = delete;
+
+    bool Connect(const QString& path) {
+        sockaddr_un address{};
+        if (!SocketAddress(path, address)) {
+            return false;
+        }
+        fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        return fd_ >= 0 &&
+               ::connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    }
+    void Say(const QByteArray& bytes) {
+        unsent_ += bytes;
+        Push();
+    }
+    // True once the other end has hung up; until then it sends what is left and keeps what comes.
+    bool HungUp() {
+        Push();
+        char buffer[4096];
+        for (;;) {
+            const ssize_t got = ::recv(fd_, buffer, sizeof buffer, 0);
+            if (got > 0) {
+                received_.append(buffer, got);
+                continue;
+            }
+            return got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+        }
+    }
+    QByteArray Received() const { return received_; }
+
+private:
+    void Push() {
+        while (!unsent_.isEmpty()) {
+            const ssize_t sent = ::send(fd_, unsent_.constData(),
+                                        static_cast<std::size_t>(unsent_.size()), MSG_NOSIGNAL);
+            if (sent <= 0) {
+                return; // full for now, or gone: HungUp tells which
+            }
+            unsent_.remove(0, sent);
+        }
+    }
+
+    int fd_ = -1;
+    QByteArray unsent_;
+    QByteArray received_;
+};
 
 } // namespace
 
@@ -128,11 +196,15 @@ private slots:
     void laterCopyHandsOverItsFile_data();
     void laterCopyHandsOverItsFile();
     void namesArePerUserAndProduct();
+    void socketIsUserOnly_data();
     void socketIsUserOnly();
+    void socketPathAtTheAddressLimit_data();
+    void socketPathAtTheAddressLimit();
     void leftoversOfACrashAreRecovered_data();
     void leftoversOfACrashAreRecovered();
     void strayPeersAreDropped_data();
     void strayPeersAreDropped();
+    void peersPastTheLimitAreHungUp();
     void simultaneousStartsLeaveOne_data();
     void simultaneousStartsLeaveOne();
     void bringForward();
@@ -239,15 +311,73 @@ void TestSingleInstance::namesArePerUserAndProduct() {
              QFileDevice::Permissions{});
 }
 
+void TestSingleInstance::socketIsUserOnly_data() {
+    QTest::addColumn<int>("mask"); // the umask the copy starts under
+    QTest::newRow("usual umask") << 022;
+    QTest::newRow("no umask") << 0;
+    QTest::newRow("umask taking the owner's write") << 0277;
+}
+
 void TestSingleInstance::socketIsUserOnly() {
+    QFETCH(int, mask);
     QTemporaryDir dir;
     SingleInstance first(Product, dir.path());
-    QVERIFY(first.ActivatePreviousInstance());
+    {
+        const mode_t before = ::umask(static_cast<mode_t>(mask));
+        const auto restore = qScopeGuard([before] { ::umask(before); });
+        QVERIFY(first.ActivatePreviousInstance());
+    }
     struct stat info {};
     QCOMPARE(::stat(QFile::encodeName(first.SocketPath()).constData(), &info), 0);
     QVERIFY(S_ISSOCK(info.st_mode));
-    QCOMPARE(info.st_mode & (S_IRWXG | S_IRWXO), 0u);
+    QCOMPARE(info.st_mode & 07777, static_cast<mode_t>(S_IRUSR | S_IWUSR));
     QCOMPARE(info.st_uid, ::getuid());
+    // The user can still reach it.
+    SingleInstance later(Product, dir.path());
+    QVERIFY(!later.ActivatePreviousInstance());
+}
+
+void TestSingleInstance::socketPathAtTheAddressLimit_data() {
+    QTest::addColumn<int>("over"); // bytes past the longest path a socket address holds
+    QTest::newRow("longest that fits") << 0;
+    QTest::newRow("one byte too long") << 1;
+}
+
+void TestSingleInstance::socketPathAtTheAddressLimit() {
+    QFETCH(int, over);
+    QTemporaryDir dir;
+    const QString socketName =
+        QFileInfo(SingleInstance(Product, dir.path()).SocketPath()).fileName();
+    const QString lockName =
+        QFileInfo(SingleInstance(Product, dir.path()).LockFilePath()).fileName();
+    const int longest = static_cast<int>(sizeof(sockaddr_un::sun_path)) - 1;
+    const qsizetype padding = longest + over - (dir.path().size() + 2 + socketName.size());
+    if (padding < 1) {
+        QSKIP("The temporary folder's path alone is too long for a socket address");
+    }
+    const QString folder = dir.filePath(QString(padding, u'd'));
+    SingleInstance first(Product, folder);
+    QSignalSpy asked(&first, &SingleInstance::activationRequested);
+    QCOMPARE(QFile::encodeName(first.SocketPath()).size(), longest + over);
+    const bool fits = over == 0;
+    if (!fits) {
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("^Cannot listen for later copies at "));
+    }
+    QVERIFY(first.ActivatePreviousInstance()); // it runs, unreachable, rather than refuse to start
+    // Never a socket under a name cut short.
+    const QStringList expected = fits ? QStringList{lockName, socketName} : QStringList{lockName};
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
+                                    QDir::NoDotAndDotDot),
+             expected);
+
+    QElapsedTimer clock;
+    clock.start();
+    SingleInstance later(Product, folder);
+    QVERIFY(!later.ActivatePreviousInstance());
+    QCOMPARE(asked.count(), fits ? 1 : 0);
+    // A later copy that finds nobody listening gives up after its five seconds of patience.
+    QVERIFY2(clock.elapsed() < 8000, qPrintable(QString::number(clock.elapsed())));
 }
 
 void TestSingleInstance::leftoversOfACrashAreRecovered_data() {
@@ -309,14 +439,37 @@ void TestSingleInstance::strayPeersAreDropped() {
     QSignalSpy asked(&first, &SingleInstance::activationRequested);
     QVERIFY(first.ActivatePreviousInstance());
 
-    QLocalSocket peer;
-    peer.connectToServer(first.SocketPath());
-    QVERIFY(peer.waitForConnected(1000));
-    peer.write(sent);
-    QTRY_COMPARE_WITH_TIMEOUT(peer.state(), QLocalSocket::UnconnectedState, 10000);
-    QCOMPARE(peer.readAll(), QByteArray());
+    StrayPeer peer;
+    QVERIFY(peer.Connect(first.SocketPath()));
+    peer.Say(sent);
+    QTRY_VERIFY_WITH_TIMEOUT(peer.HungUp(), 10000);
+    QCOMPARE(peer.Received(), QByteArray());
     QCOMPARE(asked.count(), 0);
 
+    SingleInstance later(Product, dir.path());
+    QVERIFY(!later.ActivatePreviousInstance());
+    QCOMPARE(asked.count(), 1);
+}
+
+void TestSingleInstance::peersPastTheLimitAreHungUp() {
+    QTemporaryDir dir;
+    SingleInstance first(Product, dir.path());
+    QSignalSpy asked(&first, &SingleInstance::activationRequested);
+    QVERIFY(first.ActivatePreviousInstance());
+    constexpr int Peers = 20;
+    std::vector<std::unique_ptr<StrayPeer>> peers;
+    for (int i = 0; i < Peers; ++i) {
+        peers.push_back(std::make_unique<StrayPeer>());
+        QVERIFY(peers.back()->Connect(first.SocketPath()));
+    }
+    const auto hungUp = [&peers] {
+        return std::count_if(peers.begin(), peers.end(), [](const auto& p) { return p->HungUp(); });
+    };
+    // Those past the limit go at once; the silent ones held meanwhile only when their time is up.
+    QTRY_VERIFY_WITH_TIMEOUT(hungUp() > 0, 1000);
+    QVERIFY(hungUp() < Peers);
+    QTRY_COMPARE_WITH_TIMEOUT(hungUp(), Peers, 10000);
+    // None of them keeps a place taken.
     SingleInstance later(Product, dir.path());
     QVERIFY(!later.ActivatePreviousInstance());
     QCOMPARE(asked.count(), 1);

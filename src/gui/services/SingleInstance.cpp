@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/services/SingleInstance.h"
 
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <QApplication>
 #include <QByteArrayView>
@@ -9,13 +11,16 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QLockFile>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QWidget>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+#include <utility>
 
 namespace tessaline {
 namespace {
@@ -35,6 +40,9 @@ constexpr int AnswerTimeoutMs = 3000;
 // A peer that has not said its line by then is cut off, so a silent one cannot hold a slot.
 constexpr int PeerTimeoutMs = 2000;
 constexpr int MaxOpenPeers = 8;
+// How soon a later copy tries again when the running copy's queue of connections is full.
+constexpr int BusyRetryMs = 10;
+constexpr int ListenBacklog = 50;
 // A lock file naming a process that no longer runs is always taken over. This only decides when a
 // lock file whose owner cannot be read at all counts as left over; a running owner keeps its file
 // under a native lock, which stops anyone else from removing it however old it is.
@@ -143,7 +151,96 @@ void Pause(int ms) {
     loop.exec();
 }
 
+// A descriptor closed with its owner.
+class Fd {
+public:
+    Fd() = default;
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() { Reset(); }
+    Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    Fd& operator=(Fd&& other) noexcept {
+        if (this != &other) {
+            Reset(std::exchange(other.fd_, -1));
+        }
+        return *this;
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+
+    int Get() const { return fd_; }
+    bool Valid() const { return fd_ >= 0; }
+    void Reset(int fd = -1) {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+        fd_ = fd;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+Fd StreamSocket() {
+    return Fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+}
+
+// False when the path does not fit whole into a socket address: cut short, it would name another
+// file.
+bool SocketAddress(const QByteArray& native, sockaddr_un& address) {
+    address = sockaddr_un{};
+    address.sun_family = AF_UNIX;
+    if (native.isEmpty() || native.contains('\0') ||
+        static_cast<std::size_t>(native.size()) >= sizeof address.sun_path) {
+        return false;
+    }
+    std::memcpy(address.sun_path, native.constData(), static_cast<std::size_t>(native.size()));
+    return true;
+}
+
+const sockaddr* AsSockaddr(const sockaddr_un& address) {
+    return reinterpret_cast<const sockaddr*>(&address);
+}
+
+bool WouldBlock(int error) {
+    return error == EAGAIN || error == EWOULDBLOCK;
+}
+
+// One accepted connection and what it has said so far. The notifier comes after the descriptor,
+// so that it is gone before the descriptor closes.
+class Peer : public QObject {
+public:
+    Peer(Fd socket, QObject* parent)
+        : QObject(parent), fd(std::move(socket)), readable(fd.Get(), QSocketNotifier::Read) {
+        deadline.setSingleShot(true);
+    }
+    // Hangs up at once; the object itself goes later.
+    void Close() {
+        readable.setEnabled(false);
+        deadline.stop();
+        fd.Reset();
+    }
+
+    Fd fd;
+    QSocketNotifier readable;
+    QTimer deadline;
+    QByteArray head;
+};
+
 } // namespace
+
+// The listening socket; closing it removes the file it is bound to.
+struct SingleInstance::Listener {
+    Listener(Fd socket, QByteArray boundPath)
+        : fd(std::move(socket)), path(std::move(boundPath)),
+          readable(fd.Get(), QSocketNotifier::Read) {}
+    ~Listener() { ::unlink(path.constData()); }
+    Listener(const Listener&) = delete;
+    Listener& operator=(const Listener&) = delete;
+
+    Fd fd;
+    QByteArray path;
+    QSocketNotifier readable;
+};
 
 SingleInstance::SingleInstance(const QString& name, const QString& directory, QObject* parent)
     : QObject(parent) {
@@ -167,9 +264,7 @@ SingleInstance::SingleInstance(const QString& name, const QString& directory, QO
 SingleInstance::~SingleInstance() {
     // The socket goes first: once the lock is free, a new copy may listen at the same path, and
     // closing the server afterwards would remove that copy's socket.
-    if (server_ != nullptr) {
-        server_->close();
-    }
+    listener_.reset();
     if (lock_) {
         lock_->unlock();
     }
@@ -233,110 +328,236 @@ bool SingleInstance::BecomeFirst() {
 }
 
 void SingleInstance::Listen() {
-    // Only the lock holder may listen, so a socket file found now was left by a copy that crashed.
-    QLocalServer::removeServer(socketPath_);
-    server_ = new QLocalServer(this);
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(server_, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* peer = server_->nextPendingConnection()) {
-            Serve(peer);
-        }
-    });
-    if (!server_->listen(socketPath_)) {
+    const QByteArray path = QFile::encodeName(socketPath_);
+    const auto fail = [this](const QString& why) {
         // This copy still owns the program; later copies wait for it, then end.
         qWarning("Cannot listen for later copies at %s: %s", qUtf8Printable(socketPath_),
-                 qUtf8Printable(server_->errorString()));
+                 qUtf8Printable(why));
+    };
+    sockaddr_un address{};
+    if (!SocketAddress(path, address)) {
+        fail(QStringLiteral("the path is longer than a local socket address holds"));
+        return;
+    }
+    Fd fd = StreamSocket();
+    if (!fd.Valid()) {
+        fail(qt_error_string(errno));
+        return;
+    }
+    // Only the lock holder may listen, so a socket file found now was left by a copy that crashed.
+    if (::unlink(path.constData()) != 0 && errno != ENOENT) {
+        fail(qt_error_string(errno));
+        return;
+    }
+    // The file is made with the socket's own mode, so it is the user's alone from the start.
+    if (::fchmod(fd.Get(), S_IRUSR | S_IWUSR) != 0 ||
+        ::bind(fd.Get(), AsSockaddr(address), sizeof address) != 0) {
+        fail(qt_error_string(errno));
+        return;
+    }
+    // Once more by name, wherever the mode did not carry over or a umask took from it; nobody can
+    // connect before listen.
+    auto listener = std::make_unique<Listener>(std::move(fd), path);
+    if (::chmod(path.constData(), S_IRUSR | S_IWUSR) != 0 ||
+        ::listen(listener->fd.Get(), ListenBacklog) != 0) {
+        fail(qt_error_string(errno));
+        return;
+    }
+    listener_ = std::move(listener);
+    connect(&listener_->readable, &QSocketNotifier::activated, this, [this] { AcceptPeers(); });
+}
+
+void SingleInstance::AcceptPeers() {
+    for (;;) {
+        const int peer =
+            ::accept4(listener_->fd.Get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (peer >= 0) {
+            Serve(peer);
+            continue;
+        }
+        if (errno == EINTR || errno == ECONNABORTED) {
+            continue;
+        }
+        if (!WouldBlock(errno)) {
+            // Out of descriptors, say: waiting a moment beats spinning on a socket still readable.
+            listener_->readable.setEnabled(false);
+            QTimer::singleShot(RetryDelayMs, this, [this] {
+                if (listener_) {
+                    listener_->readable.setEnabled(true);
+                }
+            });
+        }
+        return;
     }
 }
 
-void SingleInstance::Serve(QLocalSocket* peer) {
-    const auto drop = [peer] {
-        peer->abort();
-        peer->deleteLater();
-    };
+void SingleInstance::Serve(int descriptor) {
+    Fd fd(descriptor);
     if (openPeers_ >= MaxOpenPeers) {
-        drop();
-        return;
+        return; // hung up at once
     }
     ++openPeers_;
+    auto* peer = new Peer(std::move(fd), this);
     connect(peer, &QObject::destroyed, this, [this] { --openPeers_; });
-    connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
-    // Never buffer more than the one line a peer may send.
-    peer->setReadBufferSize(MaxRequest);
+    const auto drop = [peer] {
+        peer->Close();
+        peer->deleteLater();
+    };
+    connect(&peer->deadline, &QTimer::timeout, peer, drop);
+    peer->deadline.start(PeerTimeoutMs);
 
-    auto* deadline = new QTimer(peer);
-    deadline->setSingleShot(true);
-    connect(deadline, &QTimer::timeout, peer, drop);
-    deadline->start(PeerTimeoutMs);
-
-    connect(peer, &QLocalSocket::readyRead, this, [this, peer, drop] {
-        const QByteArray head = peer->peek(MaxRequest);
-        const qsizetype end = head.indexOf('\n');
-        if (end < 0) {
-            if (!CouldBecomeRequest(head) || head.size() >= MaxRequest) {
-                drop();
+    connect(&peer->readable, &QSocketNotifier::activated, peer, [this, peer, drop] {
+        // Never more than the one line a peer may send.
+        char buffer[MaxRequest];
+        for (;;) {
+            const auto room = static_cast<std::size_t>(MaxRequest - peer->head.size());
+            const ssize_t got = ::recv(peer->fd.Get(), buffer, room, 0);
+            if (got < 0 && errno == EINTR) {
+                continue;
             }
-            return; // the rest of the line is still on its way
+            if (got < 0 && WouldBlock(errno)) {
+                return; // the rest of the line is still on its way
+            }
+            if (got <= 0) {
+                drop(); // gone, or hung up before its line ended
+                return;
+            }
+            peer->head.append(buffer, got);
+            const qsizetype end = peer->head.indexOf('\n');
+            if (end >= 0) {
+                break;
+            }
+            if (!CouldBecomeRequest(peer->head) || peer->head.size() >= MaxRequest) {
+                drop();
+                return;
+            }
         }
-        const QByteArray line = head.left(end + 1);
+        const QByteArray line = peer->head.left(peer->head.indexOf('\n') + 1);
         QString fileName;
         if (!ParseRequest(line, fileName)) {
             drop();
             return;
         }
-        peer->skip(line.size());
-        disconnect(peer, &QLocalSocket::readyRead, this, nullptr);
         // Answered first: the running copy may now ask its save question, which waits on the
-        // person, and the later copy should not wait with it.
-        peer->write(AnswerMessage.data(), AnswerMessage.size());
-        peer->disconnectFromServer();
+        // person, and the later copy should not wait with it. Nothing was written to this
+        // socket before, so the short answer fits whole.
+        ssize_t sent = 0;
+        do {
+            sent = ::send(peer->fd.Get(), AnswerMessage.data(),
+                          static_cast<std::size_t>(AnswerMessage.size()), MSG_NOSIGNAL);
+        } while (sent < 0 && errno == EINTR);
+        drop();
         emit activationRequested(fileName);
     });
 }
 
 SingleInstance::HandOver SingleInstance::AskRunningCopy(int patienceMs, const QByteArray& request) {
+    sockaddr_un address{};
+    if (!SocketAddress(QFile::encodeName(socketPath_), address)) {
+        return HandOver::NobodyListening; // the running copy cannot listen there either
+    }
+    const Fd fd = StreamSocket();
+    if (!fd.Valid()) {
+        return HandOver::NobodyListening;
+    }
+    // Declared after the descriptor, so they are gone before it closes.
+    QSocketNotifier writable(fd.Get(), QSocketNotifier::Write);
+    QSocketNotifier readable(fd.Get(), QSocketNotifier::Read);
+    writable.setEnabled(false);
+    readable.setEnabled(false);
+    QTimer busy;
+    busy.setSingleShot(true);
+
     QEventLoop loop;
     std::optional<HandOver> outcome;
-    QByteArray reply;
     bool connected = false;
-    QLocalSocket socket;
+    qsizetype written = 0;
+    QByteArray reply;
     const auto finish = [&](HandOver result) {
         if (!outcome) {
             outcome = result;
             loop.quit();
         }
     };
-    const auto readReply = [&] {
-        reply += socket.read(AnswerMessage.size() - reply.size());
-        if (reply.size() >= AnswerMessage.size()) {
-            finish(reply == AnswerMessage ? HandOver::Answered : HandOver::Unanswered);
+    const auto sendRest = [&] {
+        while (written < request.size()) {
+            const ssize_t sent =
+                ::send(fd.Get(), request.constData() + written,
+                       static_cast<std::size_t>(request.size() - written), MSG_NOSIGNAL);
+            if (sent >= 0) {
+                written += sent;
+            } else if (errno == EINTR) {
+                continue;
+            } else if (WouldBlock(errno)) {
+                writable.setEnabled(true);
+                return;
+            } else {
+                finish(HandOver::Unanswered); // it hung up early
+                return;
+            }
+        }
+        writable.setEnabled(false);
+        readable.setEnabled(true);
+    };
+    const auto tryConnect = [&] {
+        writable.setEnabled(false);
+        if (::connect(fd.Get(), AsSockaddr(address), sizeof address) == 0 || errno == EISCONN) {
+            connected = true;
+            sendRest();
+        } else if (errno == EINPROGRESS || errno == EALREADY || errno == EINTR) {
+            writable.setEnabled(true); // asked again once it turns writable
+        } else if (WouldBlock(errno)) {
+            busy.start(BusyRetryMs); // its queue of connections is full
+        } else {
+            finish(HandOver::NobodyListening); // refused, no file, ...
         }
     };
-    connect(&socket, &QLocalSocket::connected, &loop, [&] {
-        connected = true;
-        socket.write(request);
-    });
-    connect(&socket, &QLocalSocket::readyRead, &loop, readReply);
-    connect(&socket, &QLocalSocket::errorOccurred, &loop, [&](QLocalSocket::LocalSocketError) {
-        if (!connected) {
-            finish(HandOver::NobodyListening);
+    connect(&busy, &QTimer::timeout, &loop, tryConnect);
+    connect(&writable, &QSocketNotifier::activated, &loop, [&] {
+        if (connected) {
+            sendRest();
             return;
         }
-        readReply(); // the answer may come together with the close
-        finish(HandOver::Unanswered);
+        int error = 0;
+        socklen_t size = sizeof error;
+        if (::getsockopt(fd.Get(), SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error == 0) {
+            tryConnect(); // says whether it is connected, still on its way, or refused
+        } else if (WouldBlock(error)) {
+            writable.setEnabled(false);
+            busy.start(BusyRetryMs);
+        } else {
+            finish(HandOver::NobodyListening);
+        }
     });
-    connect(&socket, &QLocalSocket::disconnected, &loop, [&] {
-        readReply();
-        finish(HandOver::Unanswered);
+    connect(&readable, &QSocketNotifier::activated, &loop, [&] {
+        for (;;) {
+            char buffer[AnswerMessage.size()];
+            const ssize_t got = ::recv(
+                fd.Get(), buffer, static_cast<std::size_t>(AnswerMessage.size() - reply.size()), 0);
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got < 0 && WouldBlock(errno)) {
+                return;
+            }
+            if (got <= 0) {
+                finish(HandOver::Unanswered); // it hung up before the whole answer
+                return;
+            }
+            reply.append(buffer, got);
+            if (reply.size() >= AnswerMessage.size()) {
+                finish(reply == AnswerMessage ? HandOver::Answered : HandOver::Unanswered);
+                return;
+            }
+        }
     });
     QTimer::singleShot(patienceMs, &loop, [&] {
         finish(connected ? HandOver::Unanswered : HandOver::NobodyListening);
     });
-    socket.connectToServer(socketPath_);
+    tryConnect();
     if (!outcome) {
         loop.exec();
     }
-    QObject::disconnect(&socket, nullptr, &loop, nullptr);
     return *outcome;
 }
 

@@ -6,8 +6,6 @@
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
-class QLocalSocket;
 class QLockFile;
 class QWidget;
 
@@ -46,13 +44,16 @@ private:
     void Listen();
     enum class HandOver { Answered, Unanswered, NobodyListening };
     HandOver AskRunningCopy(int patienceMs, const QByteArray& request);
-    void Serve(QLocalSocket* peer);
+    void AcceptPeers();
+    // Takes the connected descriptor over.
+    void Serve(int descriptor);
 
     QString lockPath_;
     QString socketPath_;
     bool usable_ = false;
     std::unique_ptr<QLockFile> lock_;
-    QLocalServer* server_ = nullptr;
+    struct Listener;
+    std::unique_ptr<Listener> listener_;
     int openPeers_ = 0;
 };
 
