@@ -40,10 +40,11 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [[ "$(field Version)" =~ ^[0-9]+\.[0-9]+\.[0-9]+-[0-9]+$ ]] ||
     fail "version without a Debian revision: $(field Version)"
 depends="$(field Depends)"
-for library in libqt6widgets6 libqt6svg6 libqt6printsupport6 libqt6network6 libsqlite3-0 \
-    libmd4c-html0; do
+for library in libqt6widgets6 libqt6svg6 libqt6printsupport6 libsqlite3-0 libmd4c-html0; do
     [[ "$depends" == *"$library "* ]] || fail "Depends lacks $library: $depends"
 done
+# The single-instance socket is plain POSIX; Qt Network would cost every start its loading.
+[[ "$depends" != *libqt6network6* ]] || fail "Depends names libqt6network6: $depends"
 dpkg-deb -e "$deb" "$work/control"
 for script in preinst postinst prerm postrm; do
     [[ ! -e "$work/control/$script" ]] || fail "the package runs a $script script"
