@@ -10,7 +10,7 @@ add_custom_command(
     OUTPUT ${content_check_stamp}
     COMMAND tessaline-tool check-content ${CMAKE_CURRENT_SOURCE_DIR}
     COMMAND ${CMAKE_COMMAND} -E touch ${content_check_stamp}
-    DEPENDS tessaline-tool ${content_check_sources}
+    DEPENDS tessaline-tool tessaline-content ${content_check_sources}
     COMMENT "Checking the content rules"
     VERBATIM)
 add_custom_target(tessaline_content_check ALL DEPENDS ${content_check_stamp})

@@ -7,7 +7,7 @@ add_custom_command(
     OUTPUT ${CMAKE_BINARY_DIR}/Wendlar.Hlp
     COMMAND tessaline-tool build-title ${CMAKE_CURRENT_SOURCE_DIR}/help
             -o ${CMAKE_BINARY_DIR}/Wendlar.Hlp
-    DEPENDS tessaline-tool ${help_sources}
+    DEPENDS tessaline-tool tessaline-content ${help_sources}
     COMMENT "Compiling the help topics into Wendlar.Hlp"
     VERBATIM)
 add_custom_target(tessaline_help_title ALL DEPENDS ${CMAKE_BINARY_DIR}/Wendlar.Hlp)
@@ -19,7 +19,7 @@ add_custom_command(
     OUTPUT ${CMAKE_BINARY_DIR}/Varnelo.mvb
     COMMAND tessaline-tool build-title ${CMAKE_CURRENT_SOURCE_DIR}/jobs
             --checklist ${CMAKE_CURRENT_SOURCE_DIR}/checklist -o ${CMAKE_BINARY_DIR}/Varnelo.mvb
-    DEPENDS tessaline-tool ${job_title_sources}
+    DEPENDS tessaline-tool tessaline-content ${job_title_sources}
     COMMENT "Compiling the job pages into Varnelo.mvb"
     VERBATIM)
 add_custom_target(tessaline_job_title ALL DEPENDS ${CMAKE_BINARY_DIR}/Varnelo.mvb)

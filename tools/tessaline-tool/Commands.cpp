@@ -2,7 +2,6 @@
 #include "Commands.h"
 
 #include "Args.h"
-#include "ChecklistCompiler.h"
 #include "core/data/AtomicFile.h"
 #include "core/data/DataFile.h"
 #include "core/data/SurveyFile.h"
@@ -30,36 +29,6 @@ std::string Dump(const json& j) {
 }
 
 } // namespace
-
-int BuildData(const Args& args) {
-    const char* usage = "tessaline-tool build-data DIR -o FILE [--pages DIR]";
-    const auto p = ParseArgs(args, {"-o", "--pages"}, {}, 1, usage);
-    if (!p) {
-        return ExitUsage;
-    }
-    if (!p->values.contains("-o")) {
-        return Fail(ExitUsage, std::string("usage: ") + usage);
-    }
-    std::vector<Problem> problems;
-    const auto list = LoadChecklist(p->positional[0], problems);
-    CheckOptions options;
-    if (p->values.contains("--pages")) {
-        options.pagesDir = p->values.at("--pages");
-    }
-    CheckChecklist(list, options, problems);
-    if (!problems.empty()) {
-        for (const auto& problem : problems) {
-            std::cerr << FormatProblem(problem) << '\n';
-        }
-        return ExitInput;
-    }
-    const auto& out = p->values.at("-o");
-    // A failed build leaves no half file.
-    if (const auto e = WriteFileAtomically(out, BuildDataImage(list)); e != Err::None) {
-        return Fail(ExitInput, out + ": cannot be written: " + StandardDescription(e));
-    }
-    return ExitOk;
-}
 
 int DumpData(const Args& args) {
     const char* usage = "tessaline-tool dump-data FILE [--json]";

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// check-content: the content rules, with a report of the numbers behind them.
+// check-content: the content rules, with a report of the numbers behind them; build-data: the
+// checklist compiled into a data file once it keeps its rules.
 
 #include "Args.h"
+#include "ChecklistCompiler.h"
 #include "Commands.h"
 #include "ContentCheck.h"
+#include "core/data/AtomicFile.h"
 
 #include <algorithm>
 #include <charconv>
@@ -486,6 +489,36 @@ int CheckContent(const Args& args) {
         std::cerr << FormatProblem(p) << '\n';
     }
     return problems.empty() ? ExitOk : ExitInput;
+}
+
+int BuildData(const Args& args) {
+    const char* usage = "tessaline-tool build-data DIR -o FILE [--pages DIR]";
+    const auto p = ParseArgs(args, {"-o", "--pages"}, {}, 1, usage);
+    if (!p) {
+        return ExitUsage;
+    }
+    if (!p->values.contains("-o")) {
+        return Fail(ExitUsage, std::string("usage: ") + usage);
+    }
+    std::vector<Problem> problems;
+    const auto list = LoadChecklist(p->positional[0], problems);
+    CheckOptions options;
+    if (p->values.contains("--pages")) {
+        options.pagesDir = p->values.at("--pages");
+    }
+    CheckChecklist(list, options, problems);
+    if (!problems.empty()) {
+        for (const auto& problem : problems) {
+            std::cerr << FormatProblem(problem) << '\n';
+        }
+        return ExitInput;
+    }
+    const auto& out = p->values.at("-o");
+    // A failed build leaves no half file.
+    if (const auto e = WriteFileAtomically(out, BuildDataImage(list)); e != Err::None) {
+        return Fail(ExitInput, out + ": cannot be written: " + StandardDescription(e));
+    }
+    return ExitOk;
 }
 
 } // namespace tessaline::tool

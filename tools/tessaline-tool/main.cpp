@@ -4,8 +4,10 @@
 
 #include "Commands.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iostream>
+#include <iterator>
 #include <string_view>
 
 namespace {
@@ -83,8 +85,8 @@ int main(int argc, char** argv) {
         std::cout << Usage;
         return ExitOk;
     }
-    if (command == "build-data") {
-        return BuildData(args);
+    if (std::ranges::find(ContentCommands, command) != std::end(ContentCommands)) {
+        return RunCompanion(ContentProgram, command, argv[0], argv + 1);
     }
     if (command == "dump-data") {
         return DumpData(args);
@@ -95,18 +97,6 @@ int main(int argc, char** argv) {
     if (command == "write-survey") {
         return WriteSurvey(args);
     }
-    if (command == "build-title") {
-        return BuildTitle(args);
-    }
-    if (command == "dump-title") {
-        return DumpTitle(args);
-    }
-    if (command == "search-title") {
-        return SearchTitle(args);
-    }
-    if (command == "check-content") {
-        return CheckContent(args);
-    }
     if (command == "score") {
         return Score(args);
     }
@@ -114,7 +104,7 @@ int main(int argc, char** argv) {
         return Report(args);
     }
     if (command == "print") {
-        return RunPrint(argv[0], argv + 2);
+        return RunCompanion("tessaline-print", command, argv[0], argv + 2);
     }
     std::cerr << "tessaline-tool: unknown command \"" << command << "\"\n\n" << Usage;
     return ExitUsage;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The print command lives in its own executable, so that every other command starts without
-// loading Qt's widget, printing and network libraries.
+// The commands that need Qt's printing, SQLite or md4c live in companion executables, so that
+// every other command starts without loading those libraries.
 
 #include "Commands.h"
 
@@ -15,10 +15,9 @@
 namespace tessaline::tool {
 namespace {
 
-constexpr const char* PrintProgram = "tessaline-print";
-
-void ExecFrom(const std::filesystem::path& folder, std::vector<char*>& argv) {
-    const std::string program = (folder / PrintProgram).string();
+void ExecFrom(const std::filesystem::path& folder, const char* companion,
+              std::vector<char*>& argv) {
+    const std::string program = (folder / companion).string();
     if (::access(program.c_str(), X_OK) == 0) {
         argv[0] = const_cast<char*>(program.c_str());
         ::execv(program.c_str(), argv.data());
@@ -27,9 +26,10 @@ void ExecFrom(const std::filesystem::path& folder, std::vector<char*>& argv) {
 
 } // namespace
 
-int RunPrint(const char* toolPath, char** printArgs) {
-    std::vector<char*> argv{const_cast<char*>(PrintProgram)};
-    for (char** a = printArgs; *a != nullptr; ++a) {
+int RunCompanion(const char* companion, std::string_view command, const char* toolPath,
+                 char** companionArgs) {
+    std::vector<char*> argv{const_cast<char*>(companion)};
+    for (char** a = companionArgs; *a != nullptr; ++a) {
         argv.push_back(*a);
     }
     argv.push_back(nullptr);
@@ -37,16 +37,16 @@ int RunPrint(const char* toolPath, char** printArgs) {
     std::error_code ec;
     const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        ExecFrom(self.parent_path(), argv);
+        ExecFrom(self.parent_path(), companion, argv);
     }
     const std::string_view started = toolPath;
     if (started.find('/') != std::string_view::npos) {
-        ExecFrom(std::filesystem::path(started).parent_path(), argv);
+        ExecFrom(std::filesystem::path(started).parent_path(), companion, argv);
     }
-    argv[0] = const_cast<char*>(PrintProgram);
-    ::execvp(PrintProgram, argv.data());
+    argv[0] = const_cast<char*>(companion);
+    ::execvp(companion, argv.data());
     const int error = errno;
-    return Fail(ExitUsage, std::string("the print command needs ") + PrintProgram +
+    return Fail(ExitUsage, "the " + std::string(command) + " command needs " + companion +
                                ", which cannot be started: " + std::strerror(error));
 }
 
