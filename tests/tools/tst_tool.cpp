@@ -75,6 +75,8 @@ private slots:
     void damagedSurveys_data();
     void damagedSurveys();
     void shippedChecklistBuilds();
+    void missingCompanion_data();
+    void missingCompanion();
 
 private:
     QString path(const QString& name) const { return tmp->filePath(name); }
@@ -98,6 +100,8 @@ void TestTool::usage_data() {
     QTest::newRow("unknown option") << QStringList{"dump-data", "x", "--yaml"} << 2;
     QTest::newRow("option without value") << QStringList{"dump-survey", "x", "--data"} << 2;
     QTest::newRow("missing file") << QStringList{"dump-data", "/no/such/Wendlar.DAT"} << 1;
+    QTest::newRow("content command, missing file")
+        << QStringList{"dump-title", "/no/such/Wendlar.Hlp"} << 1;
 }
 
 void TestTool::usage() {
@@ -366,6 +370,39 @@ void TestTool::shippedChecklistBuilds() {
     QCOMPARE(r.exitCode, 0);
     QVERIFY(r.json()["activityCount"].toInt() >= 30);
     QVERIFY(r.json()["groups"].toArray().size() >= 4);
+}
+
+void TestTool::missingCompanion_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("companion");
+    QTest::newRow("content command")
+        << QStringList{"build-title", "help", "-o", "out.Hlp"} << "tessaline-content";
+    QTest::newRow("print") << QStringList{"print", "--mode", "survey"} << "tessaline-print";
+}
+
+// A tool copied on its own, with an empty PATH, says which program it lacks.
+void TestTool::missingCompanion() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, companion);
+    const QString lone = path("tessaline-tool");
+    QVERIFY(QFile::copy(qEnvironmentVariable("TESSALINE_TOOL"), lone));
+    QProcess p;
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("PATH", "");
+    p.setProcessEnvironment(env);
+    // An empty PATH names the working folder, which holds no companion either.
+    p.setWorkingDirectory(tmp->path());
+    p.start(lone, args);
+    QVERIFY(p.waitForFinished(120000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 2);
+    QVERIFY(p.readAllStandardOutput().isEmpty());
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    const QString expected = "tessaline-tool: the " + args[0] + " command needs " + companion +
+                             ", which cannot be started: ";
+    QVERIFY2(err.startsWith(expected) && err.endsWith('\n') && err.count('\n') == 1,
+             qPrintable(err));
+    QVERIFY(!QFile::exists(path("out.Hlp")));
 }
 
 QTEST_GUILESS_MAIN(TestTool)
