@@ -67,6 +67,7 @@ id=org.tessaline.Tessaline
 expected=(
     usr/lib/tessaline/tessaline usr/lib/tessaline/Wendlar.DAT usr/lib/tessaline/Wendlar.Hlp
     usr/lib/tessaline/Varnelo.mvb usr/bin/tessaline usr/bin/tessaline-tool usr/bin/tessaline-print
+    usr/bin/tessaline-content usr/share/man/man1/tessaline-content.1.gz
     "usr/share/applications/$id.desktop" "usr/share/metainfo/$id.metainfo.xml"
     "usr/share/icons/hicolor/scalable/apps/$id.svg" usr/share/man/man1/tessaline-tool.1.gz
     usr/share/man/man1/tessaline-print.1.gz
