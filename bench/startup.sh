@@ -20,11 +20,17 @@ for file in "$program" "$floor"; do
 done
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/tessaline-startup.XXXXXX")"
+# A desktop session's runtime folder is a tmpfs (/run/user/UID), where the single-instance lock
+# costs no wait on the disk; so are the ones given here, wherever the machine has one.
+runtimes="$work"
+if [[ -d /dev/shm && -w /dev/shm ]]; then
+    runtimes="$(mktemp -d /dev/shm/tessaline-startup.XXXXXX)"
+fi
 pids=()
 cleanup() {
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     wait 2>/dev/null || true
-    rm -rf "$work"
+    rm -rf "$work" "$runtimes"
 }
 trap cleanup EXIT
 mkdir -p "$work/fb" "$work/home"
@@ -44,10 +50,10 @@ for _ in $(seq 150); do
     sleep 0.1
 done
 
-python3 - "$work/fb/Xvfb_screen0" "$runs" "$work" "$program" "$floor" <<'PY'
+python3 - "$work/fb/Xvfb_screen0" "$runs" "$runtimes" "$program" "$floor" <<'PY'
 import mmap, os, statistics, subprocess, sys, time
 
-fb_path, runs, work, program, floor = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4], sys.argv[5]
+fb_path, runs, runtimes, program, floor = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4], sys.argv[5]
 fb = mmap.mmap(os.open(fb_path, os.O_RDONLY), 0, access=mmap.ACCESS_READ)
 SETTLE = 1.5   # seconds without a change that end a start-up
 LIMIT = 30.0
@@ -63,7 +69,7 @@ def quiet(seconds):
 
 def last_frame(cmd, run):
     env = dict(os.environ)
-    runtime = os.path.join(work, "runtime-%d" % run)
+    runtime = os.path.join(runtimes, "runtime-%d" % run)
     os.makedirs(runtime, mode=0o700, exist_ok=True)
     env["XDG_RUNTIME_DIR"] = runtime
     quiet(0.3)
