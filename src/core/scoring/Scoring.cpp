@@ -56,6 +56,15 @@ bool Fits(const ScoringIndex& index, const DataFileContents& data) {
             (index.TextActivityStart.size() == texts + 1 && index.TextActivities.size() == count));
 }
 
+// Link j's job number, from the pool's two halves when it has a high one.
+template <bool Wide>
+std::uint32_t PoolJob(const std::uint16_t* low, const std::uint16_t* high, std::uint32_t j) {
+    if constexpr (Wide) {
+        return low[j] | (std::uint32_t{high[j]} << 16);
+    }
+    return low[j];
+}
+
 // The answers summed per job in checklist order, with the first tally each statement reached.
 // False when a job collects more answers than a tally holds.
 template <bool Wide> bool SumByJobIn(const DataFileContents& data, ScoringWork& work) {
@@ -78,10 +87,7 @@ template <bool Wide> bool SumByJobIn(const DataFileContents& data, ScoringWork& 
             const std::uint32_t at = statements[i].FirstLink;
             const std::uint32_t linkCount = statements[i].LinkCount;
             for (std::uint32_t j = at; j < at + linkCount; ++j) {
-                std::uint32_t job = low[j];
-                if constexpr (Wide) {
-                    job |= std::uint32_t{high[j]} << 16;
-                }
+                const std::uint32_t job = PoolJob<Wide>(low, high, j);
                 ScoringWork::JobSum& sum = sums[job];
                 if (sum.Tally < 0) [[unlikely]] {
                     sum.Tally = n;
@@ -141,10 +147,7 @@ bool SumInJobOrder(const DataFileContents& data, ScoringWork& work) {
         const std::uint32_t at = statements[i].FirstLink;
         const std::uint32_t linkCount = statements[i].LinkCount;
         for (std::uint32_t j = at; j < at + linkCount; ++j) {
-            std::uint32_t job = low[j];
-            if constexpr (Wide) {
-                job |= std::uint32_t{high[j]} << 16;
-            }
+            const std::uint32_t job = PoolJob<Wide>(low, high, j);
             scores[job] += answer;
             if constexpr (Counted) {
                 ++counts[job];
