@@ -70,11 +70,15 @@ std::uint32_t PoolJob(const std::uint16_t* low, const std::uint16_t* high, std::
 template <bool Wide> bool SumByJobIn(const DataFileContents& data, ScoringWork& work) {
     const std::size_t count = data.Count();
     const std::size_t jobs = data.JobRefOf.size();
-    work.Sums.assign(jobs, ScoringWork::JobSum{});
+    work.Scores.assign(jobs, 0.0F);
+    work.TallyOf.assign(jobs, -1);
     work.JobOfTally.resize(jobs);
+    work.Counts.assign(jobs, 0);
     work.FirstTally.resize(count);
-    ScoringWork::JobSum* const sums = work.Sums.data();
+    float* const scores = work.Scores.data();
+    std::int32_t* const tallyOf = work.TallyOf.data();
     std::int32_t* const jobOfTally = work.JobOfTally.data();
+    std::int32_t* const counts = work.Counts.data();
     const StatementEntry* const statements = data.Statements.data();
     const std::uint16_t* const low = data.LinkJob.data();
     const std::uint16_t* const high = data.LinkJobHigh.data();
@@ -88,15 +92,14 @@ template <bool Wide> bool SumByJobIn(const DataFileContents& data, ScoringWork& 
             const std::uint32_t linkCount = statements[i].LinkCount;
             for (std::uint32_t j = at; j < at + linkCount; ++j) {
                 const std::uint32_t job = PoolJob<Wide>(low, high, j);
-                ScoringWork::JobSum& sum = sums[job];
-                if (sum.Tally < 0) [[unlikely]] {
-                    sum.Tally = n;
+                std::int32_t& tally = tallyOf[job];
+                if (tally < 0) [[unlikely]] {
+                    tally = n;
                     jobOfTally[n++] = static_cast<std::int32_t>(job);
                 }
-                // 0 + answer is the answer itself: the first answer needs no case of its own.
-                sum.Score += answer;
-                ++sum.Count;
-                first = std::min(first, sum.Tally);
+                scores[job] += answer;
+                ++counts[job];
+                first = std::min(first, tally);
             }
         }
         work.FirstTally[i] = first;
@@ -104,7 +107,7 @@ template <bool Wide> bool SumByJobIn(const DataFileContents& data, ScoringWork& 
     const auto tallies = static_cast<std::size_t>(n);
     work.TallyCount = tallies;
     for (std::size_t k = 0; k < tallies; ++k) {
-        if (sums[jobOfTally[k]].Count > MaxContributors) {
+        if (counts[jobOfTally[k]] > MaxContributors) {
             return false;
         }
     }
@@ -128,8 +131,9 @@ template <bool Wide, bool Counted>
 bool SumInJobOrder(const DataFileContents& data, ScoringWork& work) {
     const std::size_t count = data.Count();
     const std::size_t jobs = data.JobRefOf.size();
-    // Summed in plain arrays as dense as the answers allow, then written into the job sums.
     work.Scores.assign(jobs, 0.0F);
+    work.TallyOf.clear();
+    work.JobOfTally.clear();
     if constexpr (Counted) {
         work.Counts.assign(jobs, 0);
     }
@@ -156,21 +160,12 @@ bool SumInJobOrder(const DataFileContents& data, ScoringWork& work) {
         }
         firstTally[i] = static_cast<std::int32_t>(first);
     }
-    work.Sums.resize(jobs);
-    work.JobOfTally.resize(jobs);
     work.TallyCount = jobs;
-    bool fit = true;
-    for (std::size_t k = 0; k < jobs; ++k) {
-        const auto tally = static_cast<std::int32_t>(k);
-        std::int32_t links = 0;
-        if constexpr (Counted) {
-            links = counts[k];
-            fit &= links <= MaxContributors;
-        }
-        work.Sums[k] = {scores[k], tally, links};
-        work.JobOfTally[k] = tally;
+    if constexpr (Counted) {
+        return std::all_of(counts, counts + jobs,
+                           [](std::int32_t links) { return links <= MaxContributors; });
     }
-    return fit;
+    return true;
 }
 
 } // namespace
@@ -199,18 +194,17 @@ void WriteTallies(const DataFileContents& data, const ScoringWork& work,
                   std::vector<JobTally>& tallies) {
     const std::size_t count = work.TallyCount;
     tallies.assign(count, JobTally{});
-    const ScoringWork::JobSum* const sums = work.Sums.data();
     for (std::size_t k = 0; k < count; ++k) {
-        const auto job = static_cast<std::size_t>(work.JobOfTally[k]);
+        const std::uint32_t job = work.Job(k);
         tallies[k].JobRef = data.JobRefOf[job];
-        tallies[k].Score = sums[job].Score;
+        tallies[k].Score = work.Scores[job];
     }
     for (std::size_t i = 0; i < data.Count(); ++i) {
         if (work.FirstTally[i] == ScoringWork::NoTally) {
             continue;
         }
         for (const std::uint32_t job : data.Links(i)) {
-            JobTally& t = tallies[static_cast<std::size_t>(sums[job].Tally)];
+            JobTally& t = tallies[static_cast<std::size_t>(work.Tally(job))];
             t.Contributors[static_cast<std::size_t>(t.ContributorCount++)] =
                 static_cast<std::int16_t>(i + 1);
         }
@@ -316,13 +310,13 @@ bool OrderLines(const DataFileContents& data, const ScoringIndex& index, Scoring
         }
     }
 
-    const ScoringWork::JobSum* const sums = work.Sums.data();
+    const float* const scores = work.Scores.data();
     const auto listed = [&](std::size_t i) {
         if (firstTally[i] == ScoringWork::NoTally) {
             return false;
         }
         for (const std::uint32_t job : data.Links(i)) {
-            if (sums[job].Score > ListedAbove) {
+            if (scores[job] > ListedAbove) {
                 return true;
             }
         }
@@ -354,7 +348,6 @@ bool OrderLines(const DataFileContents& data, const ScoringIndex& index, Scoring
 // One ordered line written whole from its statements' links, put in tally order.
 void GatherSummaryLine(const DataFileContents& data, const ScoringIndex& index,
                        const ScoringWork& work, std::size_t e, ActivityRecord& entry) {
-    const ScoringWork::JobSum* const sums = work.Sums.data();
     const auto first = static_cast<std::size_t>(work.EntryFirst[e]);
     entry.Text.assign(data.Text(first));
     std::size_t c = 0;
@@ -384,8 +377,8 @@ void GatherSummaryLine(const DataFileContents& data, const ScoringIndex& index,
     std::array<std::int32_t, MaxLinks> tallies{};
     std::array<float, MaxLinks> scores{};
     for (std::size_t x = 0; x < c; ++x) {
-        tallies[x] = sums[jobs[x]].Tally;
-        scores[x] = sums[jobs[x]].Score;
+        tallies[x] = work.Tally(jobs[x]);
+        scores[x] = work.Scores[jobs[x]];
     }
     for (std::size_t x = 1; x < c; ++x) {
         const std::uint32_t job = jobs[x];

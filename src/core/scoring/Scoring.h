@@ -47,14 +47,13 @@ struct SummarySelectionRow {
 // Working arrays of the scoring steps, kept by the evaluation so that asking again reuses their
 // room instead of allocating tables of the data file's size.
 struct ScoringWork {
-    struct JobSum {
-        float Score = 0.0F;
-        std::int32_t Tally = -1; // where the job's tally stands; -1 before it is met
-        std::int32_t Count = 0;  // answered links
-    };
     static constexpr std::int32_t NoTally = std::numeric_limits<std::int32_t>::max();
-    std::vector<JobSum> Sums;             // per job number
-    std::vector<std::int32_t> JobOfTally; // job number of each tally
+    std::vector<float> Scores; // per job number: the answers summed
+    // Per job number: where its tally stands, -1 before it is met; and the job of each tally.
+    // Both empty when every job's tally is its own number, as in a finished survey.
+    std::vector<std::int32_t> TallyOf;
+    std::vector<std::int32_t> JobOfTally;
+    std::vector<std::int32_t> Counts; // per job number: answered links, while summing
     // Per statement: the first tally it reaches, NoTally when it reaches none.
     std::vector<std::int32_t> FirstTally;
     std::size_t TallyCount = 0;
@@ -62,8 +61,14 @@ struct ScoringWork {
     std::vector<std::int32_t> TextLinks;  // jobs collected per text
     std::vector<std::int32_t> Place;      // per tally: where its lines go next
     std::vector<std::int32_t> EntryFirst; // per summary line: the statement that brought it
-    std::vector<float> Scores;            // per job, while summing in job order
-    std::vector<std::int32_t> Counts;     // per job, while summing in job order
+
+    std::int32_t Tally(std::uint32_t job) const {
+        return TallyOf.empty() ? static_cast<std::int32_t>(job) : TallyOf[job];
+    }
+    std::uint32_t Job(std::size_t tally) const {
+        return JobOfTally.empty() ? static_cast<std::uint32_t>(tally)
+                                  : static_cast<std::uint32_t>(JobOfTally[tally]);
+    }
 };
 
 // Tells an evaluation whether the index it was made with still stands as it was. A copy, or the
