@@ -17,10 +17,12 @@
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -73,6 +75,19 @@ void TickFive(Results& results) {
     }
 }
 
+// A later Summary and its Results: the survey's own evaluation, asked again.
+bool EvaluateOnce(Survey& s, ErrorReporter& reporter) {
+    Results& e = s.EditEvaluation();
+    const bool done = e.TallyJobs(reporter, s.Data(), s.Index()) &&
+                      e.OfferSummary(reporter, s.Data(), s.Index()) == SummaryOutcome::Offered;
+    TickFive(e);
+    if (!done || !e.ComputeFavourites(reporter, static_cast<std::size_t>(s.ActivityCount()))) {
+        return false;
+    }
+    benchmark::DoNotOptimize(e.ResultTallies().data());
+    return true;
+}
+
 void Evaluate(benchmark::State& state, int count, bool gaps) {
     Survey& s = Made(count, gaps);
     Results& e = s.EditEvaluation();
@@ -80,14 +95,10 @@ void Evaluate(benchmark::State& state, int count, bool gaps) {
     ExitProgramEnd end;
     ErrorReporter reporter(person, end);
     for (auto _ : state) {
-        const bool done = e.TallyJobs(reporter, s.Data(), s.Index()) &&
-                          e.OfferSummary(reporter, s.Data(), s.Index()) == SummaryOutcome::Offered;
-        TickFive(e);
-        if (!done || !e.ComputeFavourites(reporter, static_cast<std::size_t>(s.ActivityCount()))) {
+        if (!EvaluateOnce(s, reporter)) {
             state.SkipWithError("the survey did not score");
             return;
         }
-        benchmark::DoNotOptimize(e.ResultTallies().data());
     }
     state.counters["jobs"] = static_cast<double>(e.JobTallies().size());
     state.counters["lines"] = e.OfferedCount();
@@ -96,22 +107,29 @@ void Evaluate(benchmark::State& state, int count, bool gaps) {
 
 // What the first Summary and Results cost in the program: the scoring index made from the loaded
 // statements, then the steps into an evaluation that has never run, so no working room is reused.
+bool FirstEvaluateOnce(const Survey& s, ErrorReporter& reporter) {
+    const ScoringIndex index = IndexStatements(s.Data());
+    Results e;
+    const bool done = e.TallyJobs(reporter, s.Data(), index) &&
+                      e.OfferSummary(reporter, s.Data(), index) == SummaryOutcome::Offered;
+    TickFive(e);
+    if (!done || !e.ComputeFavourites(reporter, static_cast<std::size_t>(s.ActivityCount()))) {
+        return false;
+    }
+    benchmark::DoNotOptimize(e.ResultTallies().data());
+    return true;
+}
+
 void FirstEvaluate(benchmark::State& state, int count) {
     const Survey& s = Made(count);
     NoPerson person;
     ExitProgramEnd end;
     ErrorReporter reporter(person, end);
     for (auto _ : state) {
-        const ScoringIndex index = IndexStatements(s.Data());
-        Results e;
-        const bool done = e.TallyJobs(reporter, s.Data(), index) &&
-                          e.OfferSummary(reporter, s.Data(), index) == SummaryOutcome::Offered;
-        TickFive(e);
-        if (!done || !e.ComputeFavourites(reporter, static_cast<std::size_t>(s.ActivityCount()))) {
+        if (!FirstEvaluateOnce(s, reporter)) {
             state.SkipWithError("the survey did not score");
             return;
         }
-        benchmark::DoNotOptimize(e.ResultTallies().data());
     }
 }
 
@@ -174,7 +192,26 @@ void EvaluateLinear(benchmark::State& state, int count) {
     }
 }
 
-// The least any scoring must do: every answer added to its job once.
+// The least any scoring must do: every answer added to its job once, the pool read as the
+// scoring reads it, straight from its sixteen-bit numbers.
+void SumLinks(const DataFileContents& data, std::vector<float>& scores) {
+    const std::uint16_t* const pool = data.LinkJob.data();
+    const StatementEntry* const statements = data.Statements.data();
+    const float* const answers = data.Answers.data();
+    float* const sums = scores.data();
+    const std::size_t statementCount = data.Count();
+    std::fill(scores.begin(), scores.end(), 0.0F);
+    for (std::size_t i = 0; i < statementCount; ++i) {
+        const float answer = answers[i];
+        const std::uint32_t at = statements[i].FirstLink;
+        const std::uint32_t links = statements[i].LinkCount;
+        for (std::uint32_t j = at; j < at + links; ++j) {
+            sums[pool[j]] += answer;
+        }
+    }
+    benchmark::DoNotOptimize(scores.data());
+}
+
 void LinkPass(benchmark::State& state, int count) {
     const DataFileContents& data = Made(count).Data();
     std::vector<float> scores(data.JobRefOf.size());
@@ -182,24 +219,64 @@ void LinkPass(benchmark::State& state, int count) {
         state.SkipWithError("the floor reads sixteen-bit job numbers only");
         return;
     }
-    // The pool read as the scoring reads it, straight from its sixteen-bit numbers.
-    const std::uint16_t* const pool = data.LinkJob.data();
-    const StatementEntry* const statements = data.Statements.data();
-    const float* const answers = data.Answers.data();
-    float* const sums = scores.data();
-    const std::size_t statementCount = data.Count();
     for (auto _ : state) {
-        std::fill(scores.begin(), scores.end(), 0.0F);
-        for (std::size_t i = 0; i < statementCount; ++i) {
-            const float answer = answers[i];
-            const std::uint32_t at = statements[i].FirstLink;
-            const std::uint32_t links = statements[i].LinkCount;
-            for (std::uint32_t j = at; j < at + links; ++j) {
-                sums[pool[j]] += answer;
-            }
-        }
-        benchmark::DoNotOptimize(scores.data());
+        SumLinks(data, scores);
     }
+}
+
+// A Summary and the floor in turn, so that both meet the machine as it is at that moment; which
+// goes first alternates. The iteration time is the Summary's; the counter "ratio" is the median
+// over the pairs of the Summary's time over the floor's.
+template <typename Step>
+void InTurnWithTheFloor(benchmark::State& state, const DataFileContents& data, Step&& step) {
+    using Clock = std::chrono::steady_clock;
+    std::vector<float> scores(data.JobRefOf.size());
+    std::vector<double> ratios;
+    bool floorFirst = true;
+    for (auto _ : state) {
+        const auto timed = [](auto&& work) {
+            const auto start = Clock::now();
+            const bool done = work();
+            return done ? std::chrono::duration<double>(Clock::now() - start).count() : -1.0;
+        };
+        const auto floor = [&] {
+            SumLinks(data, scores);
+            return true;
+        };
+        double floorTime = 0;
+        double stepTime = 0;
+        if (floorFirst) {
+            floorTime = timed(floor);
+            stepTime = timed(step);
+        } else {
+            stepTime = timed(step);
+            floorTime = timed(floor);
+        }
+        floorFirst = !floorFirst;
+        if (stepTime < 0 || floorTime <= 0) {
+            state.SkipWithError("the survey did not score");
+            return;
+        }
+        ratios.push_back(stepTime / floorTime);
+        state.SetIterationTime(stepTime);
+    }
+    state.counters["ratio"] = bench::Median(ratios);
+}
+
+void FirstEvaluateInTurn(benchmark::State& state, int count) {
+    const Survey& s = Made(count);
+    NoPerson person;
+    ExitProgramEnd end;
+    ErrorReporter reporter(person, end);
+    InTurnWithTheFloor(state, s.Data(), [&] { return FirstEvaluateOnce(s, reporter); });
+}
+
+void EvaluateInTurn(benchmark::State& state, int count) {
+    Survey& s = Made(count);
+    NoPerson person;
+    ExitProgramEnd end;
+    ErrorReporter reporter(person, end);
+    InTurnWithTheFloor(state, s.Data(), [&] { return EvaluateOnce(s, reporter); });
 }
 
 } // namespace
@@ -214,6 +291,14 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_EvaluateUnfinished/32767", Evaluate, 32767, true)
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_FirstEvaluateInTurn/32767", FirstEvaluateInTurn, 32767)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(101);
+    benchmark::RegisterBenchmark("BM_EvaluateInTurn/32767", EvaluateInTurn, 32767)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(201);
     benchmark::RegisterBenchmark("BM_Index/32767", Index, 32767)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_Tallies/32767", Tallies, 32767)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_Summary/32767", Summary, 32767)->Unit(benchmark::kMillisecond);
@@ -223,12 +308,17 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
     bench::RatioReporter reporter(
         {{"BM_FirstEvaluate/32767", "BM_LinkPass/32767",
-          "the first Summary, index included; goal: at most 4.0"},
-         {"BM_Evaluate/32767", "BM_LinkPass/32767", "later Summaries; goal: at most 3.0"},
+          "the first Summary, index included, run apart"},
+         {"BM_Evaluate/32767", "BM_LinkPass/32767", "later Summaries, run apart"},
          {"BM_EvaluateUnfinished/32767", "BM_LinkPass/32767",
           "later Summaries with every eighth statement unanswered"},
          {"BM_EvaluateLinear/8192", "BM_Evaluate/8192",
           "goal: at least 100 (the plain searches)"}});
+    reporter.ReportCounter("BM_FirstEvaluateInTurn/32767", "ratio",
+                           "the first Summary, index included, in turn with BM_LinkPass; "
+                           "goal: at most 4.0");
+    reporter.ReportCounter("BM_EvaluateInTurn/32767", "ratio",
+                           "later Summaries, in turn with BM_LinkPass; goal: at most 3.0");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
